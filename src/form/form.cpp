@@ -1,0 +1,123 @@
+#include "form/form.h"
+
+#include <exception>
+
+namespace form {
+
+Form::Form(FormDesign design)
+    : m_design(std::move(design))
+{
+}
+
+Label& Form::add_label(LabelDesign design)
+{
+    auto label = std::make_unique<Label>(*this, std::move(design));
+    Label& ref = *label;
+    m_controls.push_back(std::move(label));
+    return ref;
+}
+
+Picture& Form::add_picture(std::string name, UnitRect rect, std::span<const std::uint8_t> encoded)
+{
+    auto picture = std::make_unique<Picture>(*this, std::move(name), rect, encoded);
+    Picture& ref = *picture;
+    m_controls.push_back(std::move(picture));
+    return ref;
+}
+
+Control* Form::find(std::string_view name) const
+{
+    for (const auto& control : m_controls) {
+        if (control->name() == name)
+            return control.get();
+    }
+    return nullptr;
+}
+
+void Form::set_density(Density density)
+{
+    m_density = density;
+    invalidate_all();
+}
+
+PixelRect Form::client_rect() const
+{
+    return m_density.to_pixels(UnitRect { 0, 0, m_design.client_width, m_design.client_height });
+}
+
+Control* Form::control_at(Point p) const
+{
+    if (!client_rect().contains(p))
+        return nullptr;
+    for (const auto& control : m_controls) {
+        if (control->is_visible() && pixel_rect(*control).contains(p))
+            return control.get();
+    }
+    return nullptr;
+}
+
+void Form::press(Point p, bool second_of_double_click)
+{
+    m_pressed = nullptr;
+    if (second_of_double_click)
+        return;
+    Control* target = control_at(p);
+    if (target && target->is_clickable())
+        m_pressed = target;
+}
+
+void Form::release(Point p)
+{
+    Control* pressed = std::exchange(m_pressed, nullptr);
+    if (!pressed || control_at(p) != pressed)
+        return;
+    // The event loop is the only boundary errors cross: whatever a handler lets escape is an
+    // untrapped error that ends the run.
+    try {
+        pressed->click();
+    } catch (const std::exception& error) {
+        m_untrapped_error = error.what();
+    } catch (...) {
+        m_untrapped_error = "unknown error";
+    }
+}
+
+void Form::paint(Painter& painter, PixelRect area) const
+{
+    area = intersect(area, client_rect());
+    if (area.empty())
+        return;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        const Control& control = **it;
+        if (!control.is_visible())
+            continue;
+        PixelRect rect = pixel_rect(control);
+        PixelRect clip = intersect(area, rect);
+        if (clip.empty())
+            continue;
+        if (const auto* picture = dynamic_cast<const Picture*>(&control)) {
+            painter.draw_picture(picture->encoded(), rect, clip);
+        } else if (const auto* label = dynamic_cast<const Label*>(&control)) {
+            FontMetrics metrics = label->font().underline ? painter.metrics(label->font()) : FontMetrics {};
+            for (const LaidOutLine& line : label->lines(rect, painter)) {
+                if (line.baseline - metrics.ascent >= clip.bottom)
+                    break;
+                painter.draw_text(label->font(), line.text, { line.x, line.baseline }, label->fore_color(), clip);
+                if (label->font().underline && line.width > 0) {
+                    int top = line.baseline + metrics.underline_offset;
+                    painter.fill_rect({ line.x, top, line.x + line.width, top + metrics.underline_thickness },
+                        label->fore_color(), clip);
+                }
+            }
+        }
+    }
+}
+
+void Form::invalidate(const Control& control)
+{
+    m_dirty = unite(m_dirty, intersect(pixel_rect(control), client_rect()));
+}
+
+void Form::invalidate_all() { m_dirty = client_rect(); }
+
+} // namespace form

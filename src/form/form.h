@@ -1,0 +1,89 @@
+#pragma once
+
+#include "form/access.h"
+#include "form/control.h"
+#include "form/geometry.h"
+#include "form/label.h"
+#include "form/painter.h"
+#include "form/picture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace form {
+
+struct FormDesign {
+    std::string name;
+    std::u16string caption;
+    int client_width = 0;  // layout units
+    int client_height = 0; // layout units
+    std::span<const std::uint8_t> icon; // .ico bytes
+};
+
+// A window's contents, independent of any platform: the controls in their stacking order, hit
+// testing and click dispatch, the paint order and the region that needs repainting. A backend
+// feeds it pointer events and paints what it reports dirty.
+class Form {
+public:
+    explicit Form(FormDesign design);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Controls are added topmost first: the first one lies on top of all the others.
+    Label& add_label(LabelDesign design);
+    Picture& add_picture(std::string name, UnitRect rect, std::span<const std::uint8_t> encoded);
+
+    const FormDesign& design() const { return m_design; }
+    std::u16string_view caption() const { return m_design.caption; }
+    const std::vector<std::unique_ptr<Control>>& controls() const { return m_controls; }
+    Control* find(std::string_view name) const;
+
+    void set_density(Density density);
+    Density density() const { return m_density; }
+    PixelRect client_rect() const;
+    PixelRect pixel_rect(const Control& control) const { return m_density.to_pixels(control.rect()); }
+
+    // The topmost shown control whose rectangle holds the point, or none.
+    Control* control_at(Point p) const;
+
+    // Pointer input. A click is a primary-button press and release on the same shown clickable
+    // control; its handler runs once, on the release. The second press of a double-click
+    // starts no click.
+    void press(Point p, bool second_of_double_click);
+    void release(Point p);
+    void cancel_press() { m_pressed = nullptr; }
+
+    // A handler that let an error escape ended the program's run: the backend shows what was
+    // written before the failure, reports the error and ends the program.
+    std::optional<std::string> take_untrapped_error() { return std::exchange(m_untrapped_error, std::nullopt); }
+
+    // Paints the area: the picture first, then the shown labels from the bottom of the stacking
+    // order up, each clipped to its rectangle and to the area.
+    void paint(Painter& painter, PixelRect area) const;
+    void invalidate(const Control& control);
+    void invalidate_all();
+    PixelRect take_dirty() { return std::exchange(m_dirty, PixelRect {}); }
+
+    void set_access_hook(AccessHook hook) { m_access_hook = std::move(hook); }
+    void check_access(const Access& access) const
+    {
+        if (m_access_hook)
+            m_access_hook(access);
+    }
+
+private:
+    FormDesign m_design;
+    std::vector<std::unique_ptr<Control>> m_controls;
+    Density m_density;
+    PixelRect m_dirty;
+    Control* m_pressed = nullptr;
+    std::optional<std::string> m_untrapped_error;
+    AccessHook m_access_hook;
+};
+
+} // namespace form

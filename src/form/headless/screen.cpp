@@ -1,0 +1,33 @@
+#include "form/headless/screen.h"
+
+#include "form/software/builtin_font.h"
+
+namespace form::headless {
+
+namespace {
+
+software::Image blank_image(const Form& form)
+{
+    PixelRect client = form.client_rect();
+    return { client.width(), client.height(),
+        std::vector<software::Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
+}
+
+} // namespace
+
+Screen::Screen(Form& form, Density density)
+    : m_form(form)
+    , m_fonts(software::builtin_font(), density)
+    , m_image((form.set_density(density), blank_image(form)))
+    , m_painter(m_fonts, m_image.view())
+{
+}
+
+void Screen::update()
+{
+    PixelRect dirty = m_form.take_dirty();
+    if (!dirty.empty())
+        m_form.paint(m_painter, dirty);
+}
+
+} // namespace form::headless

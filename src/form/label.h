@@ -1,0 +1,62 @@
+#pragma once
+
+#include "form/control.h"
+#include "form/font.h"
+#include "form/text_layout.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace form {
+
+struct LabelDesign {
+    std::string name;
+    UnitRect rect;
+    std::u16string caption;
+    bool visible = true;
+    Alignment alignment = Alignment::Left;
+    Color fore_color;
+    FontSpec font;       // default: the window's default font
+    int tab_index = 0;
+};
+
+// A text label with a transparent background: it draws only the glyphs of its caption, laid out
+// in its fixed rectangle. Caption (read and write) and Visible (write) are the properties the
+// program's handlers use; each access goes through the form's access hook first.
+class Label final : public Control {
+public:
+    Label(Form& form, LabelDesign design);
+
+    std::u16string Caption() const;
+    void Caption(std::u16string_view text);
+    void Visible(bool visible);
+
+    // Runtime side, no property access: what painting and dispatch need.
+    const std::u16string& caption_text() const { return m_caption; }
+    Alignment alignment() const { return m_alignment; }
+    Color fore_color() const { return m_fore_color; }
+    const FontSpec& font() const { return m_font; }
+    int tab_index() const { return m_tab_index; }
+    const std::vector<LaidOutLine>& lines(PixelRect rect, TextMeasurer& measurer) const;
+
+    void on_click(std::function<void()> handler) { m_click = std::move(handler); }
+    bool is_clickable() const override { return static_cast<bool>(m_click); }
+    void click() override { m_click(); }
+
+private:
+    std::u16string m_caption;
+    Alignment m_alignment;
+    Color m_fore_color;
+    FontSpec m_font;
+    int m_tab_index;
+    std::function<void()> m_click;
+
+    // The layout depends only on the caption and the rectangle, so it is kept until either changes.
+    mutable std::optional<std::vector<LaidOutLine>> m_layout;
+    mutable PixelRect m_layout_rect;
+};
+
+} // namespace form

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "form/control.h"
+
+#include <cstdint>
+#include <span>
+
+namespace form {
+
+// A picture control: encoded image bytes built into the program, shown scaled to the rectangle.
+class Picture final : public Control {
+public:
+    Picture(Form& form, std::string name, UnitRect rect, std::span<const std::uint8_t> encoded)
+        : Control(form, std::move(name), rect, true)
+        , m_encoded(encoded)
+    {
+    }
+    std::span<const std::uint8_t> encoded() const { return m_encoded; }
+
+private:
+    std::span<const std::uint8_t> m_encoded;
+};
+
+} // namespace form

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace form::software {
+
+// Pixels are 0x00RRGGBB in native byte order: what a 24-bit TrueColor X server and a
+// top-down 32-bit device-independent bitmap both take without conversion.
+using Pixel = std::uint32_t;
+
+struct PixelView {
+    Pixel* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0; // pixels per row
+
+    Pixel* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;
+
+    PixelView view() { return { pixels.data(), width, height, width }; }
+};
+
+} // namespace form::software

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "editions/text_set.h"
+#include "form/form.h"
+#include "manual/page_catalogue.h"
+#include "manual/paging_handlers.h"
+#include "manual/topic_handlers.h"
+
+namespace viewer {
+
+// The program's one window as designed: twelve controls in their stacking order with their
+// designed properties, and the eight Click handlers wired to their labels. Creating it runs
+// none of the program's own code; the designed captions are the start-up state.
+class Form1 {
+public:
+    explicit Form1(const editions::TextSet& texts);
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    form::Form& form() { return m_form; }
+    const manual::PageCatalogue& catalogue() const { return m_catalogue; }
+    form::Label& label(std::string_view name) const;
+
+private:
+    manual::PageCatalogue m_catalogue;
+    form::Form m_form;
+    bool m_built; // the controls exist from here on, so the references below can bind to them
+
+public:
+    form::Label& prev;
+    form::Label& nextp;
+    form::Label& Label6;
+    form::Label& Label5;
+    form::Label& Label4;
+    form::Label& Label3;
+    form::Label& Label2;
+    form::Label& Label1;
+    form::Label& WelcomeUp;
+    form::Label& Foot;
+    form::Label& welcome;
+    form::Picture& Image1;
+
+private:
+    manual::TopicHandlers m_topics;
+    manual::PagingHandlers m_paging;
+};
+
+} // namespace viewer

@@ -1,0 +1,372 @@
+// Draws the program icon, a slanted blue "V" on a black rounded square, and
+// writes it as a single-image .ico: 48 x 48, 8 bits per pixel with a
+// 256-colour palette and a 1-bit transparency mask.  Usage: make_icon OUT.ico
+//
+// No library is involved and nothing random is used, so the output is the
+// same on every run.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 48;
+constexpr int kSub = 4;  // samples per pixel along each axis
+constexpr int kColours = 256;
+
+struct Rgb {
+    double r;
+    double g;
+    double b;
+};
+
+Rgb operator*(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+Rgb mix(Rgb a, Rgb b, double t) { return a * (1.0 - t) + b * t; }
+
+struct Point {
+    double x;
+    double y;
+};
+
+// The letter is designed upright and then sheared, so every test below
+// first undoes the shear on the sample point.
+constexpr double kSlant = 0.18;
+constexpr double kSlantPivot = 24.0;
+
+Point upright(Point p) { return {p.x - kSlant * (kSlantPivot - p.y), p.y}; }
+
+// Upright outline of the "V": both arms have parallel edges and meet in a
+// flat foot.
+constexpr std::array<Point, 7> kLetter{{
+    {7.5, 8.0},
+    {17.5, 8.0},
+    {24.0, 25.3},
+    {30.5, 8.0},
+    {40.5, 8.0},
+    {28.5, 40.0},
+    {19.5, 40.0},
+}};
+constexpr double kLetterTop = 8.0;
+constexpr double kLetterBottom = 40.0;
+
+bool in_letter(Point p) {
+    const Point q = upright(p);
+    bool inside = false;
+    for (std::size_t i = 0, j = kLetter.size() - 1; i < kLetter.size(); j = i++) {
+        const Point a = kLetter[i];
+        const Point b = kLetter[j];
+        if ((a.y > q.y) != (b.y > q.y) &&
+            q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// Signed distance to the rounded square that forms the icon's silhouette;
+// negative inside.
+double plate_distance(Point p) {
+    constexpr double lo = 1.0;
+    constexpr double hi = kSize - 1.0;
+    constexpr double radius = 9.0;
+    constexpr double c = (lo + hi) / 2.0;
+    constexpr double half = (hi - lo) / 2.0 - radius;
+    const double dx = std::max(std::abs(p.x - c) - half, 0.0);
+    const double dy = std::max(std::abs(p.y - c) - half, 0.0);
+    const double outside = std::sqrt(dx * dx + dy * dy);
+    const double inside = std::min(
+        std::max(std::abs(p.x - c) - half, std::abs(p.y - c) - half), 0.0);
+    return outside + inside - radius;
+}
+
+constexpr Rgb kBlack{0.0, 0.0, 0.0};
+constexpr Rgb kTop{110.0, 190.0, 255.0};
+constexpr Rgb kBottom{6.0, 34.0, 150.0};
+constexpr Rgb kHighlight{205.0, 238.0, 255.0};
+constexpr Rgb kShadow{0.0, 14.0, 44.0};
+constexpr Rgb kRimLit{40.0, 72.0, 130.0};
+constexpr Rgb kRimShade{10.0, 20.0, 48.0};
+
+Rgb sample(Point p) {
+    const double edge = plate_distance(p);
+    if (edge > 0.0) {
+        return kBlack;
+    }
+    if (in_letter(p)) {
+        // A thin light line where the stroke faces the light (up and left).
+        if (!in_letter({p.x - 0.9, p.y - 0.9})) {
+            return kHighlight;
+        }
+        const double t = (p.y - kLetterTop) / (kLetterBottom - kLetterTop);
+        const Rgb body = mix(kTop, kBottom, std::clamp(t, 0.0, 1.0));
+        // The right arm turns away from the light, which makes the letter
+        // read as chiselled rather than flat.
+        return upright(p).x < kSlantPivot ? body : body * 0.72;
+    }
+    if (in_letter({p.x - 1.6, p.y - 1.6})) {
+        return kShadow;
+    }
+    if (edge > -1.5) {
+        // A faint bevelled rim keeps the silhouette visible on dark desktops.
+        const bool lit = (p.x + p.y) < kSize;
+        return lit ? kRimLit : kRimShade;
+    }
+    return kBlack;
+}
+
+using Rgb8 = std::array<std::uint8_t, 3>;
+
+Rgb8 to_rgb8(Rgb c) {
+    auto byte = [](double v) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    };
+    return {byte(c.r), byte(c.g), byte(c.b)};
+}
+
+struct Picture {
+    std::vector<Rgb8> colour;   // row-major, top row first
+    std::vector<bool> opaque;
+};
+
+Picture render() {
+    Picture pic;
+    pic.colour.resize(kSize * kSize);
+    pic.opaque.resize(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            Rgb sum = kBlack;
+            for (int sy = 0; sy < kSub; ++sy) {
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const Point p{x + (sx + 0.5) / kSub, y + (sy + 0.5) / kSub};
+                    sum = sum + sample(p);
+                }
+            }
+            const std::size_t i = static_cast<std::size_t>(y) * kSize + x;
+            pic.colour[i] = to_rgb8(sum * (1.0 / (kSub * kSub)));
+            pic.opaque[i] = plate_distance({x + 0.5, y + 0.5}) <= 0.0;
+        }
+    }
+    return pic;
+}
+
+// Median cut over the distinct colours, weighted by how often each occurs.
+// Entry 0 is kept black because transparent pixels must carry colour 0 in
+// the XOR bitmap.
+std::vector<Rgb8> make_palette(const Picture& pic) {
+    std::map<Rgb8, int> counts;
+    for (std::size_t i = 0; i < pic.colour.size(); ++i) {
+        if (pic.opaque[i] && pic.colour[i] != Rgb8{0, 0, 0}) {
+            ++counts[pic.colour[i]];
+        }
+    }
+    struct Entry {
+        Rgb8 c;
+        int n;
+    };
+    std::vector<Entry> entries;
+    for (const auto& [c, n] : counts) {
+        entries.push_back({c, n});
+    }
+
+    struct Range {
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Range> boxes;
+    if (!entries.empty()) {
+        boxes.push_back({0, entries.size()});
+    }
+    auto spread = [&](const Range& r, int& axis) {
+        int best = -1;
+        for (int a = 0; a < 3; ++a) {
+            int lo = 255;
+            int hi = 0;
+            for (std::size_t i = r.begin; i < r.end; ++i) {
+                lo = std::min<int>(lo, entries[i].c[a]);
+                hi = std::max<int>(hi, entries[i].c[a]);
+            }
+            if (hi - lo > best) {
+                best = hi - lo;
+                axis = a;
+            }
+        }
+        return best;
+    };
+    while (boxes.size() < kColours - 1) {
+        std::size_t pick = boxes.size();
+        int pick_axis = 0;
+        int widest = 0;
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            int axis = 0;
+            const int s = spread(boxes[b], axis);
+            if (boxes[b].end - boxes[b].begin > 1 && s > widest) {
+                widest = s;
+                pick = b;
+                pick_axis = axis;
+            }
+        }
+        if (pick == boxes.size()) {
+            break;  // every box holds a single colour
+        }
+        const Range r = boxes[pick];
+        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                  entries.begin() + static_cast<std::ptrdiff_t>(r.end),
+                  [&](const Entry& a, const Entry& b) {
+                      if (a.c[pick_axis] != b.c[pick_axis]) {
+                          return a.c[pick_axis] < b.c[pick_axis];
+                      }
+                      return a.c < b.c;
+                  });
+        long total = 0;
+        for (std::size_t i = r.begin; i < r.end; ++i) {
+            total += entries[i].n;
+        }
+        long run = 0;
+        std::size_t cut = r.begin + 1;
+        for (std::size_t i = r.begin; i + 1 < r.end; ++i) {
+            run += entries[i].n;
+            cut = i + 1;
+            if (2 * run >= total) {
+                break;
+            }
+        }
+        boxes[pick] = {r.begin, cut};
+        boxes.push_back({cut, r.end});
+    }
+
+    std::vector<Rgb8> palette(kColours, Rgb8{0, 0, 0});
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        double sum[3] = {0.0, 0.0, 0.0};
+        double n = 0.0;
+        for (std::size_t i = boxes[b].begin; i < boxes[b].end; ++i) {
+            for (int a = 0; a < 3; ++a) {
+                sum[a] += static_cast<double>(entries[i].c[a]) * entries[i].n;
+            }
+            n += entries[i].n;
+        }
+        palette[b + 1] = to_rgb8({sum[0] / n, sum[1] / n, sum[2] / n});
+    }
+    return palette;
+}
+
+std::uint8_t nearest(const std::vector<Rgb8>& palette, Rgb8 c) {
+    int best = 0;
+    long best_d = -1;
+    for (int i = 0; i < kColours; ++i) {
+        long d = 0;
+        for (int a = 0; a < 3; ++a) {
+            const long e = static_cast<long>(c[a]) - palette[i][a];
+            d += e * e;
+        }
+        if (best_d < 0 || d < best_d) {
+            best_d = d;
+            best = i;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+class Writer {
+public:
+    void u8(std::uint32_t v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
+    void u16(std::uint32_t v) {
+        u8(v & 0xff);
+        u8(v >> 8);
+    }
+    void u32(std::uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+std::vector<std::uint8_t> encode(const Picture& pic) {
+    const std::vector<Rgb8> palette = make_palette(pic);
+
+    constexpr std::uint32_t xor_stride = (kSize + 3) / 4 * 4;
+    constexpr std::uint32_t and_stride = ((kSize + 7) / 8 + 3) / 4 * 4;
+    constexpr std::uint32_t header_size = 40;
+    constexpr std::uint32_t image_size = xor_stride * kSize + and_stride * kSize;
+    constexpr std::uint32_t resource_size = header_size + kColours * 4 + image_size;
+    constexpr std::uint32_t dir_size = 6 + 16;
+
+    Writer w;
+    // ICONDIR
+    w.u16(0);
+    w.u16(1);  // resource type: icon
+    w.u16(1);  // one image
+    // ICONDIRENTRY
+    w.u8(kSize);
+    w.u8(kSize);
+    w.u8(0);  // 0 means 256 colours or more
+    w.u8(0);
+    w.u16(1);  // planes
+    w.u16(8);  // bits per pixel
+    w.u32(resource_size);
+    w.u32(dir_size);
+    // BITMAPINFOHEADER; the height counts the XOR bitmap and the mask.
+    w.u32(header_size);
+    w.u32(kSize);
+    w.u32(kSize * 2);
+    w.u16(1);
+    w.u16(8);
+    w.u32(0);  // uncompressed
+    w.u32(image_size);
+    w.u32(0);
+    w.u32(0);
+    w.u32(kColours);
+    w.u32(0);
+    for (const Rgb8& c : palette) {
+        w.u8(c[2]);
+        w.u8(c[1]);
+        w.u8(c[0]);
+        w.u8(0);
+    }
+    for (int y = kSize - 1; y >= 0; --y) {
+        for (std::uint32_t x = 0; x < xor_stride; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * kSize + x;
+            const bool shown = x < kSize && pic.opaque[i];
+            w.u8(shown ? nearest(palette, pic.colour[i]) : 0);
+        }
+    }
+    for (int y = kSize - 1; y >= 0; --y) {
+        for (std::uint32_t byte = 0; byte < and_stride; ++byte) {
+            std::uint32_t bits = 0;
+            for (std::uint32_t bit = 0; bit < 8; ++bit) {
+                const std::uint32_t x = byte * 8 + bit;
+                const bool clear =
+                    x >= kSize || !pic.opaque[static_cast<std::size_t>(y) * kSize + x];
+                if (clear) {
+                    bits |= 0x80U >> bit;
+                }
+            }
+            w.u8(bits);
+        }
+    }
+    return w.bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_icon OUT.ico\n";
+        return 2;
+    }
+    const std::vector<std::uint8_t> ico = encode(render());
+    std::ofstream file(argv[1], std::ios::binary);
+    file.write(reinterpret_cast<const char*>(ico.data()),
+               static_cast<std::streamsize>(ico.size()));
+    if (!file) {
+        std::cerr << "make_icon: cannot write " << argv[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
