@@ -40,7 +40,7 @@ public:
     void glyphs(const FontSpec& font, std::u16string_view text, std::vector<PositionedGlyph>& out);
 
     // The point size of the window's default font, used by labels without a font of their own.
-    static constexpr double default_points = 8.25;
+    static constexpr double default_points = 8;
 
 private:
     struct Sized;
