@@ -18,8 +18,8 @@ struct LabelDesign {
     std::u16string caption;
     bool visible = true;
     Alignment alignment = Alignment::Left;
-    Color fore_color;
-    FontSpec font;       // default: the window's default font
+    Color fore_color {};
+    FontSpec font {};    // default: the window's default font
     int tab_index = 0;
 };
 

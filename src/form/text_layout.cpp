@@ -60,7 +60,7 @@ std::vector<LaidOutLine> lay_out_text(std::u16string_view text, const FontSpec& 
     PixelRect rect, TextMeasurer& measurer)
 {
     std::vector<LaidOutLine> lines;
-    if (rect.empty())
+    if (rect.empty() || text.empty())
         return lines;
     FontMetrics metrics = measurer.metrics(font);
     int line_height = metrics.line_height > 0 ? metrics.line_height : 1;

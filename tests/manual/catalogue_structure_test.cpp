@@ -173,7 +173,7 @@ enum class Edge {
     BeginsWithBlank,
 };
 
-struct PageSpec {
+struct ExpectedPage {
     PageName page;
     std::u16string_view heading;
     Layout layout;
@@ -191,7 +191,7 @@ struct Edition {
     std::u16string_view footer_caption;
     UnitRect next_rect;
     UnitRect body_rect;
-    std::vector<PageSpec> pages;
+    std::vector<ExpectedPage> pages;
 };
 
 // The title of Interface 3 section 4 carries the edition's own name for the game-format method;
@@ -541,15 +541,15 @@ void check_layout(const std::string& where, std::u16string_view body, const Cred
 
 struct BodyCase {
     const Edition* edition;
-    const PageSpec* spec;
+    const ExpectedPage* wanted;
 };
 
-void PrintTo(const BodyCase& c, std::ostream* out) { *out << c.edition->name << ' ' << name_of(c.spec->page); }
+void PrintTo(const BodyCase& c, std::ostream* out) { *out << c.edition->name << ' ' << name_of(c.wanted->page); }
 
 std::vector<BodyCase> all_bodies() {
     std::vector<BodyCase> cases;
     for (const Edition* edition : all_editions)
-        for (const PageSpec& spec : edition->pages) cases.push_back({edition, &spec});
+        for (const ExpectedPage& wanted : edition->pages) cases.push_back({edition, &wanted});
     return cases;
 }
 
@@ -563,15 +563,15 @@ std::string test_name(std::string text) {
 class BodyLayout : public testing::TestWithParam<BodyCase> {};
 
 TEST_P(BodyLayout, FollowsItsLayoutElementByElement) {
-    const auto& [edition, spec] = GetParam();
-    const std::string where = edition->name + " " + name_of(spec->page);
-    const auto body = body_of(*edition, spec->page);
-    std::visit([&](const auto& layout) { check_layout(where, body, layout, spec->edge); }, spec->layout);
+    const auto& [edition, wanted] = GetParam();
+    const std::string where = edition->name + " " + name_of(wanted->page);
+    const auto body = body_of(*edition, wanted->page);
+    std::visit([&](const auto& layout) { check_layout(where, body, layout, wanted->edge); }, wanted->layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, BodyLayout, testing::ValuesIn(all_bodies()),
                          [](const testing::TestParamInfo<BodyCase>& info) {
-                             return info.param.edition->name + "_" + test_name(name_of(info.param.spec->page));
+                             return info.param.edition->name + "_" + test_name(name_of(info.param.wanted->page));
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -587,20 +587,20 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, EachEdition, testing::ValuesIn(all_editio
 TEST_P(EachEdition, BodiesBeginAndEndOnlyAsTheirPagesAllow) {
     const Edition& edition = *GetParam();
     ASSERT_EQ(edition.pages.size(), editions::page_count);
-    for (const PageSpec& spec : edition.pages) {
-        const std::string where = edition.name + " " + name_of(spec.page);
-        const auto body = body_of(edition, spec.page);
+    for (const ExpectedPage& wanted : edition.pages) {
+        const std::string where = edition.name + " " + name_of(wanted.page);
+        const auto body = body_of(edition, wanted.page);
         ASSERT_FALSE(body.empty()) << where << ": empty body";
 
         if (body.front() == u'\r' || body.front() == u'\n')
             ADD_FAILURE() << where << ": begins with a line break: " << excerpt(body);
         const bool begins_blank = body.front() == u' ';
-        if (begins_blank != (spec.edge == Edge::BeginsWithBlank))
+        if (begins_blank != (wanted.edge == Edge::BeginsWithBlank))
             ADD_FAILURE() << where << (begins_blank ? ": begins with a blank, which only the English Credits body does"
                                                     : ": should begin with a blank")
                           << ": " << excerpt(body);
 
-        if (spec.edge == Edge::EndsWithBlankLine) {
+        if (wanted.edge == Edge::EndsWithBlankLine) {
             const bool one_blank_line = body.ends_with(blank_line) && !body.ends_with(u"\n\r\n\r\n");
             if (!one_blank_line)
                 ADD_FAILURE() << where << ": should end with exactly CR LF CR LF, ends with \""
@@ -614,11 +614,11 @@ TEST_P(EachEdition, BodiesBeginAndEndOnlyAsTheirPagesAllow) {
 
 TEST_P(EachEdition, HeadingKeysAreExactAndDistinct) {
     const Edition& edition = *GetParam();
-    for (const PageSpec& spec : edition.pages) {
-        const auto actual = edition.set->pages[index_of(spec.page)].heading;
-        if (actual != spec.heading)
-            ADD_FAILURE() << edition.name << " " << name_of(spec.page) << " heading key: got \""
-                          << shown(actual) << "\", want \"" << shown(spec.heading) << '"';
+    for (const ExpectedPage& wanted : edition.pages) {
+        const auto actual = edition.set->pages[index_of(wanted.page)].heading;
+        if (actual != wanted.heading)
+            ADD_FAILURE() << edition.name << " " << name_of(wanted.page) << " heading key: got \""
+                          << shown(actual) << "\", want \"" << shown(wanted.heading) << '"';
     }
     // Paging recognises the current page by its heading key alone.
     const auto& pages = edition.set->pages;

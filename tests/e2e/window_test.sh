@@ -1,0 +1,133 @@
+#!/bin/bash
+# Starts each program in a real window on a private virtual X server, checks the window's
+# title, size, fixed-size hints and class, clicks through a topic with xdotool, checks what the
+# screen shows, and closes it with Alt+F4.
+#   window_test.sh PAGEWISE ZIDUDAZO
+set -u
+english=$1
+german=$2
+work=$(mktemp -d)
+display=:$(( 100 + $$ % 800 ))
+passed=0
+failed=0
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+check() { # description, then a command that must succeed
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $what"
+    fi
+}
+
+# Fraction of pixels in a window area that are light orange label text (FFC080 and its blends
+# that are nearly there).
+text_in() { # image x y width height
+    convert "$1" -crop "$4x$5+$2+$3" +repage -fx '(r>0.8 && g>0.55 && b>0.3) ? 1 : 0' -format '%[fx:mean]' info:
+}
+has_text() { awk -v v="$(text_in "$@")" 'BEGIN { exit !(v > 0.002) }'; }
+no_text() { awk -v v="$(text_in "$@")" 'BEGIN { exit !(v == 0) }'; }
+
+# PNG without time stamps, so that two captures of the same screen compare equal byte for byte.
+shot() { import -window "$window" -define png:exclude-chunks=date,time "$work/$1.png"; echo "$work/$1.png"; }
+# Two clicks at one place within half a second are a double-click, whose second click runs
+# nothing; repeated clicks on one button wait longer than that.
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.6; }
+
+run_program() { # binary, class, edition
+    local binary=$1 class=$2 edition=$3
+    "$binary" 2>"$work/stderr" &
+    local pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+    if [ -z "$window" ]; then
+        check "$class: a window appears" false
+        kill "$pid" 2>/dev/null
+        return
+    fi
+    sleep 0.2
+    check "$class: title" [ "$(xdotool getwindowname "$window")" = "Pagewise" ]
+    local geometry
+    geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+    check "$class: client area 639x478 (got $geometry)" [ "$geometry" = "639x478" ]
+    local hints
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    check "$class: minimum size is the client size" grep -q "minimum size: 639 by 478" <<<"$hints"
+    check "$class: maximum size is the client size" grep -q "maximum size: 639 by 478" <<<"$hints"
+    check "$class: window class" grep -q "\"${class,,}\", \"$class\"" <<<"$(xprop -id "$window" WM_CLASS)"
+    check "$class: window icon" grep -q "Icon (48 x 48)" <<<"$(xprop -id "$window" _NET_WM_ICON | head -n 3)"
+
+    local start
+    start=$(shot "$class-start")
+    for x in 16 117 218 318 419 520; do
+        check "$class: topic caption at $x" has_text "$start" "$x" 16 81 17
+    done
+    check "$class: heading" has_text "$start" 32 56 569 33
+    check "$class: footer" has_text "$start" 239 440 160 25
+    check "$class: Previous hidden at start" no_text "$start" 24 448 113 17
+    check "$class: Next hidden at start" no_text "$start" 512 448 97 17
+    # The German body label starts eight pixels higher than the English one.
+    if [ "$edition" = de ]; then
+        check "$class: body starts at y 88" has_text "$start" 32 88 577 8
+    else
+        check "$class: body starts at y 96" no_text "$start" 32 88 577 8
+    fi
+
+    click_at 258 24 # Interface
+    local interface1
+    interface1=$(shot "$class-interface1")
+    check "$class: Interface shows Next" has_text "$interface1" 528 448 81 17
+    check "$class: Interface hides Previous" no_text "$interface1" 24 448 113 17
+    if [ "$edition" = de ]; then
+        check "$class: German Next caption starts at x 512" has_text "$interface1" 512 448 16 17
+    else
+        check "$class: English Next caption starts at x 528" no_text "$interface1" 512 448 16 17
+    fi
+    click_at 560 456 # Next: Interface 2
+    click_at 560 456 # Interface 3
+    click_at 560 456 # Interface 4
+    local interface4
+    interface4=$(shot "$class-interface4")
+    check "$class: Interface 4 hides Next" no_text "$interface4" 512 448 97 17
+    check "$class: Interface 4 shows Previous" has_text "$interface4" 24 448 113 17
+    click_at 560 456 # where Next was: nothing happens
+    check "$class: a click on the hidden Next does nothing" cmp -s "$interface4" "$(shot "$class-after-hidden")"
+    click_at 60 456 # Previous: Interface 3
+    click_at 60 456 # Interface 2
+    click_at 60 456 # Interface 1
+    check "$class: back on Interface 1" cmp -s "$interface1" "$(shot "$class-back")"
+    click_at 56 24 # Welcome
+    if [ "$edition" = en ]; then
+        check "$class: the Welcome page is the start-up screen" cmp -s "$start" "$(shot "$class-welcome")"
+    fi
+
+    xdotool mousemove --window "$window" 300 200 key alt+F4
+    local status=0 waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
+    if kill -0 "$pid" 2>/dev/null; then
+        check "$class: Alt+F4 ends the program" false
+        kill "$pid"
+    else
+        wait "$pid"
+        status=$?
+        check "$class: Alt+F4 ends with status 0 (got $status)" [ "$status" -eq 0 ]
+        check "$class: nothing on stderr" [ ! -s "$work/stderr" ]
+    fi
+}
+
+run_program "$english" Pagewise en
+run_program "$german" Zidudazo de
+
+if [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
+    mkdir -p "$PAGEWISE_SCREENSHOTS" && cp "$work"/*.png "$PAGEWISE_SCREENSHOTS"/
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,131 @@
+#include "form/form.h"
+#include "form/headless/screen.h"
+#include "viewer/artwork.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using form::headless::Screen;
+using form::software::Pixel;
+
+constexpr form::Color orange { 0xff, 0xc0, 0x80 };
+constexpr form::UnitRect label_rect { 300, 300, 1500, 450 }; // pixels 20..120 x 20..50
+
+// A small form over the real artwork, with one label whose caption is longer than its rectangle.
+std::unique_ptr<form::Form> make_form(bool with_label, bool label_visible = true)
+{
+    auto f = std::make_unique<form::Form>(form::FormDesign { "Form", u"Test", 200 * 15, 100 * 15, {} });
+    if (with_label)
+        f->add_label({ .name = "text", .rect = label_rect,
+            .caption = u"A caption far too long for its small label, so it wraps and is cut off at the bottom",
+            .visible = label_visible, .alignment = form::Alignment::Centre, .fore_color = orange });
+    f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture_jpeg());
+    return f;
+}
+
+
+struct Rendered {
+    std::unique_ptr<form::Form> form;
+    std::unique_ptr<Screen> screen;
+};
+
+Rendered render(std::unique_ptr<form::Form> f)
+{
+    auto screen = std::make_unique<Screen>(*f);
+    screen->update();
+    return { std::move(f), std::move(screen) };
+}
+
+int channel(Pixel p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
+
+// A glyph pixel is the picture blended towards the text colour: no channel moves away from it.
+bool is_blend_towards(Pixel result, Pixel background, form::Color c)
+{
+    int target[3] = { c.red, c.green, c.blue };
+    for (int i = 0; i < 3; ++i) {
+        int shift = 16 - 8 * i;
+        int lo = std::min(channel(background, shift), target[i]);
+        int hi = std::max(channel(background, shift), target[i]);
+        if (channel(result, shift) < lo - 1 || channel(result, shift) > hi + 1)
+            return false;
+    }
+    return true;
+}
+
+TEST(Painting, ATransparentLabelChangesOnlyGlyphPixelsInsideItsRectangle)
+{
+    Rendered bare = render(make_form(false));
+    Rendered labelled = render(make_form(true));
+    form::PixelRect inside = form::Density(96).to_pixels(label_rect);
+    const auto& a = bare.screen->image();
+    const auto& b = labelled.screen->image();
+    int changed = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            Pixel before = bare.screen->pixel(x, y);
+            Pixel after = labelled.screen->pixel(x, y);
+            if (before == after)
+                continue;
+            ++changed;
+            ASSERT_TRUE(inside.contains({ x, y })) << "drawn outside the label at " << x << "," << y;
+            ASSERT_TRUE(is_blend_towards(after, before, orange)) << "not a glyph pixel at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 100); // text was drawn
+    EXPECT_LT(changed, inside.width() * inside.height() / 2); // and no background was
+    EXPECT_EQ(a.width, 200);
+    EXPECT_EQ(b.height, 100);
+}
+
+TEST(Painting, AHiddenLabelDrawsNothing)
+{
+    Rendered bare = render(make_form(false));
+    Rendered hidden = render(make_form(true, false));
+    EXPECT_EQ(bare.screen->image().pixels, hidden.screen->image().pixels);
+}
+
+TEST(Painting, ACaptionChangeRepaintsItsRectangleAndLeavesNothingOfTheOldText)
+{
+    Rendered live = render(make_form(true));
+    auto& label = dynamic_cast<form::Label&>(*live.form->find("text"));
+    auto before = live.screen->image().pixels;
+
+    label.Caption(u"Short");
+    form::PixelRect dirty = live.form->take_dirty();
+    EXPECT_EQ(dirty, form::Density(96).to_pixels(label_rect));
+    live.form->invalidate(label); // put it back for the screen
+    live.screen->update();
+
+    // The same as a form that had the new caption from the start.
+    Rendered fresh = render(make_form(true));
+    dynamic_cast<form::Label&>(*fresh.form->find("text")).Caption(u"Short");
+    fresh.form->invalidate_all();
+    fresh.screen->update();
+    EXPECT_EQ(live.screen->image().pixels, fresh.screen->image().pixels);
+    EXPECT_NE(live.screen->image().pixels, before);
+}
+
+TEST(Painting, WritingTheCurrentValueRepaintsNothing)
+{
+    Rendered live = render(make_form(true));
+    auto& label = dynamic_cast<form::Label&>(*live.form->find("text"));
+    label.Caption(label.caption_text());
+    label.Visible(true);
+    EXPECT_TRUE(live.form->take_dirty().empty());
+    label.Visible(false);
+    EXPECT_FALSE(live.form->take_dirty().empty());
+}
+
+TEST(Painting, ScalesWithTheScreenDensity)
+{
+    auto f = make_form(true);
+    Screen screen(*f, form::Density(144));
+    screen.update();
+    EXPECT_EQ(screen.image().width, 300);
+    EXPECT_EQ(screen.image().height, 150);
+}
+
+} // namespace

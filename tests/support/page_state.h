@@ -1,0 +1,27 @@
+#pragma once
+
+#include "manual/page_catalogue.h"
+#include "viewer/form1.h"
+
+#include <optional>
+#include <random>
+
+// The page the window shows, if heading, body and both buttons are exactly those of one page.
+inline std::optional<manual::PageName> page_shown(const viewer::Form1& window)
+{
+    for (const manual::PageRecord& page : window.catalogue().pages()) {
+        if (window.WelcomeUp.caption_text() == page.heading_key && window.welcome.caption_text() == page.body
+            && window.nextp.is_visible() == page.next_shown && window.prev.is_visible() == page.previous_shown)
+            return page.page;
+    }
+    return std::nullopt;
+}
+
+// Clicks a label the way a user does: press and release at its centre.
+inline void click(viewer::Form1& window, const form::Control& control)
+{
+    form::PixelRect r = window.form().pixel_rect(control);
+    form::Point centre { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    window.form().press(centre, false);
+    window.form().release(centre);
+}
