@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -668,8 +669,9 @@ TEST_P(EachEdition, StartupCaptionsAreExact) {
 }
 
 std::string shown(const UnitRect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) +
-           ", " + std::to_string(r.height) + ")";
+    std::ostringstream out;
+    out << '(' << r.left << ", " << r.top << ", " << r.width << ", " << r.height << ')';
+    return out.str();
 }
 
 bool operator==(const UnitRect& a, const UnitRect& b) {

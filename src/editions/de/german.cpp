@@ -193,7 +193,7 @@ constexpr std::u16string_view history4_body =
     u"Die Unterstutzung mehrerer Sprachen ist komplett";
 
 constexpr std::u16string_view credits_body =
-    u"Vokalo und dieses Handbuch wurden von mir, Stormwalker, entworfen und programmiert. Es wurde keine fremde Schnittstelle und keine fremde Bibliothek verwendet, der gesamte Code ist also mein eigener. Geschrieben ist das Ganze in Visual Basic." u"\r\n"
+    u"Vokalo und dieses Handbuch wurden von mir, Stormwalker, entworfen und programmiert. Es wurde keine fremde Schnittstelle und keine fremde Bibliothek verwendet, der gesamte Code ist also mein eigener. Geschrieben ist das Ganze in purem ANSI C." u"\r\n"
     u"\r\n"
     u"\r\n"
     u"Ubersetzungen" u"\r\n"

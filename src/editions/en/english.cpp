@@ -181,7 +181,7 @@ constexpr std::u16string_view history4_body =
 
 // The blank that opens the credits is part of the text.
 constexpr std::u16string_view credits_body =
-    u" Vokalo and this manual were designed and programmed by me, Stormwalker. No outside interface or library of any kind was used, so every single line of code is my own work. Vokalo was written in Visual Basic 6." CRLF
+    u" Vokalo and this manual were designed and programmed by me, Stormwalker. No outside interface or library of any kind was used, so every single line of code is my own work. Vokalo was written in plain ANSI C89." CRLF
     CRLF
     CRLF
     u"Translations" CRLF
@@ -207,7 +207,7 @@ const editions::TextSet editions::english = {
     }},
     .next_caption = u"NEXT PAGE >>",
     .previous_caption = u"<< PREVIOUS PAGE",
-    // "Octomber" is how the released program spells it.
+    // "Octomber" is the footer's own spelling and stays.
     .footer_caption = u"Vokalo designed by Stormwalker." CRLF u" Released Octomber 2002 " CRLF,
     .startup_body = welcome_body,
     .pages = {{
