@@ -87,6 +87,8 @@ void Form::paint(Painter& painter, PixelRect area) const
     area = intersect(area, client_rect());
     if (area.empty())
         return;
+    if (m_design.back_color)
+        painter.fill_rect(area, *m_design.back_color, area);
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         const Control& control = **it;
         if (!control.is_visible())
@@ -98,6 +100,8 @@ void Form::paint(Painter& painter, PixelRect area) const
         if (const auto* picture = dynamic_cast<const Picture*>(&control)) {
             painter.draw_picture(picture->encoded(), rect, clip);
         } else if (const auto* label = dynamic_cast<const Label*>(&control)) {
+            if (label->back_color())
+                painter.fill_rect(rect, *label->back_color(), clip);
             FontMetrics metrics = label->font().underline ? painter.metrics(label->font()) : FontMetrics {};
             for (const LaidOutLine& line : label->lines(rect, painter)) {
                 if (line.baseline - metrics.ascent >= clip.bottom)

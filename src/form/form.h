@@ -23,6 +23,7 @@ struct FormDesign {
     int client_width = 0;  // layout units
     int client_height = 0; // layout units
     std::span<const std::uint8_t> icon; // .ico bytes
+    std::optional<Color> back_color {};  // none: the controls cover the whole client area
 };
 
 // A window's contents, independent of any platform: the controls in their stacking order, hit

@@ -11,6 +11,7 @@ Label::Label(Form& form, LabelDesign design)
     , m_fore_color(design.fore_color)
     , m_font(std::move(design.font))
     , m_tab_index(design.tab_index)
+    , m_back_color(design.back_color)
 {
 }
 

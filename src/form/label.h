@@ -21,6 +21,7 @@ struct LabelDesign {
     Color fore_color {};
     FontSpec font {};    // default: the window's default font
     int tab_index = 0;
+    std::optional<Color> back_color {}; // none: transparent, only the glyphs are drawn
 };
 
 // A text label with a transparent background: it draws only the glyphs of its caption, laid out
@@ -40,6 +41,7 @@ public:
     Color fore_color() const { return m_fore_color; }
     const FontSpec& font() const { return m_font; }
     int tab_index() const { return m_tab_index; }
+    std::optional<Color> back_color() const { return m_back_color; }
     const std::vector<LaidOutLine>& lines(PixelRect rect, TextMeasurer& measurer) const;
 
     void on_click(std::function<void()> handler) { m_click = std::move(handler); }
@@ -52,6 +54,7 @@ private:
     Color m_fore_color;
     FontSpec m_font;
     int m_tab_index;
+    std::optional<Color> m_back_color;
     std::function<void()> m_click;
 
     // The layout depends only on the caption and the rectangle, so it is kept until either changes.

@@ -66,7 +66,7 @@ bool visual_fits(const xcb_setup_t* setup, const xcb_screen_t* screen)
 
 } // namespace
 
-Window::Window(Connection& connection, Form& form, const ProgramIdentity& identity)
+Window::Window(Connection& connection, Form& form, const ProgramIdentity& identity, xcb_window_t owner)
     : m_connection(connection)
     , m_form(form)
     , m_fonts(software::builtin_font(), form.density())
@@ -79,19 +79,33 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     m_width = client.width();
     m_height = client.height();
 
+    // A dialog starts centred over its owner; a main window where the window manager puts it.
+    int x = 0;
+    int y = 0;
+    if (owner) {
+        auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, owner), nullptr);
+        auto* origin = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, owner, screen->root, 0, 0), nullptr);
+        if (geometry && origin) {
+            x = std::max(0, origin->dst_x + (geometry->width - m_width) / 2);
+            y = std::max(0, origin->dst_y + (geometry->height - m_height) / 2);
+        }
+        std::free(geometry);
+        std::free(origin);
+    }
     m_window = xcb_generate_id(c);
     // No background: the whole window is painted from the back buffer, so the server clearing it
     // first would only flicker.
     std::array<std::uint32_t, 2> values { XCB_BACK_PIXMAP_NONE,
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
             | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY };
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, static_cast<std::uint16_t>(m_width),
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, static_cast<std::int16_t>(x),
+        static_cast<std::int16_t>(y), static_cast<std::uint16_t>(m_width),
         static_cast<std::uint16_t>(m_height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
         XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
     m_gc = xcb_generate_id(c);
     std::uint32_t no_exposures = 0;
     xcb_create_gc(c, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-    set_properties(identity);
+    set_properties(identity, owner, { x, y });
     create_back_buffer();
 }
 
@@ -110,7 +124,7 @@ Window::~Window()
     }
 }
 
-void Window::set_properties(const ProgramIdentity& identity)
+void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position)
 {
     xcb_connection_t* c = m_connection.get();
     auto set = [&](xcb_atom_t property, xcb_atom_t type, std::uint8_t format, std::uint32_t length, const void* data) {
@@ -132,10 +146,13 @@ void Window::set_properties(const ProgramIdentity& identity)
     set(m_connection.atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1, &m_wm_delete_window);
 
     // A fixed size: the minimum and the maximum are the client size, so window managers offer no
-    // resizing and no maximising. No position: the window manager places it as it places any.
+    // resizing and no maximising. A main window has no position: the window manager places it.
     std::array<std::uint32_t, 18> hints {};
     constexpr std::uint32_t program_size = 1 << 3, minimum_size = 1 << 4, maximum_size = 1 << 5;
-    hints[0] = program_size | minimum_size | maximum_size;
+    constexpr std::uint32_t program_position = 1 << 2;
+    hints[0] = program_size | minimum_size | maximum_size | (owner ? program_position : 0);
+    hints[1] = static_cast<std::uint32_t>(position.x);
+    hints[2] = static_cast<std::uint32_t>(position.y);
     hints[3] = hints[5] = hints[7] = static_cast<std::uint32_t>(m_width);
     hints[4] = hints[6] = hints[8] = static_cast<std::uint32_t>(m_height);
     set(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, hints.size(), hints.data());
@@ -144,6 +161,12 @@ void Window::set_properties(const ProgramIdentity& identity)
     constexpr std::array<std::uint32_t, 5> motif { 1 | 2, 4 | 8 | 32, 2 | 8 | 16 | 32, 0, 0 };
     xcb_atom_t motif_atom = m_connection.atom("_MOTIF_WM_HINTS");
     set(motif_atom, motif_atom, 32, motif.size(), motif.data());
+
+    if (owner) {
+        set(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
+        xcb_atom_t dialog = m_connection.atom("_NET_WM_WINDOW_TYPE_DIALOG");
+        set(m_connection.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dialog);
+    }
 
     auto pid = static_cast<std::uint32_t>(getpid());
     set(m_connection.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);

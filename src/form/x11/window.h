@@ -17,7 +17,8 @@ namespace form::x11 {
 // buffer in memory that is put on the screen through shared memory where the server offers it.
 class Window {
 public:
-    Window(Connection& connection, Form& form, const ProgramIdentity& identity);
+    // A window with an owner is a dialog of it: window managers keep it above its owner.
+    Window(Connection& connection, Form& form, const ProgramIdentity& identity, xcb_window_t owner = 0);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -32,7 +33,7 @@ public:
     void present(PixelRect area);
 
 private:
-    void set_properties(const ProgramIdentity& identity);
+    void set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position);
     void create_back_buffer();
     void wait_until_presented();
 
