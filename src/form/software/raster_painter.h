@@ -16,9 +16,6 @@ class RasterPainter final : public Painter {
 public:
     RasterPainter(FontEngine& fonts, PixelView target);
 
-    void retarget(PixelView target) { m_target = target; }
-    PixelView target() const { return m_target; }
-
     FontMetrics metrics(const FontSpec& font) override;
     void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override;
     void draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip) override;
