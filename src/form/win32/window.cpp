@@ -1,0 +1,210 @@
+#include "form/win32/window.h"
+
+#include "form/win32/dpi.h"
+#include "form/win32/text.h"
+
+#include <windowsx.h>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace form::win32 {
+
+namespace {
+
+constexpr int program_icon = 1; // icon group 1 of the program's resources
+
+Point client_point(LPARAM lparam) { return { GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam) }; }
+
+} // namespace
+
+Window::Window(Form& form, const ProgramIdentity& identity)
+    : m_form(form)
+    , m_identity(identity)
+    , m_instance(GetModuleHandleW(nullptr))
+    , m_class_name(widen(identity.class_name))
+{
+    WNDCLASSEXW window_class {};
+    window_class.cbSize = sizeof window_class;
+    window_class.style = CS_DBLCLKS;
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = m_instance;
+    window_class.hIcon = LoadIconW(m_instance, MAKEINTRESOURCEW(program_icon));
+    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    window_class.lpszClassName = m_class_name.c_str();
+    if (!RegisterClassExW(&window_class))
+        throw std::runtime_error("the window class could not be registered");
+
+    // Sized for the system DPI first; the monitor the window lands on is known only once it exists.
+    use_density(system_dpi());
+    PixelRect client = m_form.client_rect();
+    SIZE outer = window_size_for_client(client.width(), client.height(), style, ex_style, system_dpi());
+    std::u16string caption(m_form.caption());
+    m_window = CreateWindowExW(ex_style, m_class_name.c_str(), wide(caption), style, CW_USEDEFAULT, CW_USEDEFAULT,
+        outer.cx, outer.cy, nullptr, nullptr, m_instance, this);
+    if (!m_window) {
+        UnregisterClassW(m_class_name.c_str(), m_instance);
+        throw std::runtime_error("the window could not be created");
+    }
+    if (int dpi = window_dpi(m_window); dpi != m_form.density().dpi()) {
+        use_density(dpi);
+        size_to_form(nullptr);
+    }
+    // The first frame is composed before the window is shown, so the picture is decoded here,
+    // outside the window procedure, and an undecodable one fails the start.
+    update();
+}
+
+Window::~Window()
+{
+    if (m_window)
+        DestroyWindow(m_window);
+    m_painter.reset();
+    m_back_buffer.reset();
+    UnregisterClassW(m_class_name.c_str(), m_instance);
+}
+
+int Window::run_until_closed()
+{
+    ShowWindow(m_window, SW_SHOWDEFAULT);
+    UpdateWindow(m_window);
+    MSG message;
+    // Blocks until something happens: nothing runs while the window is idle.
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (m_failure) {
+        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(m_identity.name.size()), m_identity.name.data(),
+            m_failure->c_str());
+        return 1;
+    }
+    return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wparam, lparam);
+    // Exceptions must not unwind through the system's frames that called us.
+    try {
+        return self->handle(message, wparam, lparam);
+    } catch (const std::exception& error) {
+        self->m_failure = error.what();
+    } catch (...) {
+        self->m_failure = "unknown error";
+    }
+    PostQuitMessage(1);
+    return 0;
+}
+
+LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_PAINT: return on_paint(), 0;
+    case WM_ERASEBKGND: return 1; // the back buffer covers everything; erasing would only flicker
+    case WM_LBUTTONDOWN: return on_press(lparam, false), 0;
+    case WM_LBUTTONDBLCLK: return on_press(lparam, true), 0;
+    case WM_LBUTTONUP: return on_release(lparam), 0;
+    case WM_DPICHANGED: return on_dpi_changed(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam)), 0;
+    case WM_CLOSE: return DestroyWindow(m_window), 0;
+    case WM_DESTROY: return on_destroy(), 0;
+    case WM_NCDESTROY: return on_nc_destroy(wparam, lparam);
+    default: return DefWindowProcW(m_window, message, wparam, lparam);
+    }
+}
+
+void Window::on_paint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_window, &ps);
+    m_back_buffer->copy_to(dc, ps.rcPaint);
+    EndPaint(m_window, &ps);
+}
+
+// The last message a window gets: from here on nothing may reach this object through it.
+LRESULT Window::on_nc_destroy(WPARAM wparam, LPARAM lparam)
+{
+    HWND window = std::exchange(m_window, nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return DefWindowProcW(window, WM_NCDESTROY, wparam, lparam);
+}
+
+void Window::on_press(LPARAM lparam, bool second_of_double_click)
+{
+    // Captured so that the release comes to us even off the window; it then hits no label.
+    SetCapture(m_window);
+    m_form.press(client_point(lparam), second_of_double_click);
+}
+
+void Window::on_release(LPARAM lparam)
+{
+    m_form.release(client_point(lparam));
+    ReleaseCapture();
+    update();
+    if (auto error = m_form.take_untrapped_error())
+        end_with_untrapped_error(*error);
+}
+
+void Window::on_dpi_changed(int dpi, const RECT& suggested)
+{
+    use_density(dpi);
+    size_to_form(&suggested);
+    update();
+}
+
+void Window::use_density(int dpi)
+{
+    m_form.set_density(Density(dpi));
+    PixelRect client = m_form.client_rect();
+    m_painter.reset();
+    m_back_buffer = std::make_unique<BackBuffer>(client.width(), client.height());
+    m_painter = std::make_unique<GdiPainter>(m_back_buffer->dc(), dpi);
+}
+
+// The outer size follows from the client size at the form's density; the position stays where
+// the system put the window, or moves to where it suggests after a DPI change.
+void Window::size_to_form(const RECT* position)
+{
+    PixelRect client = m_form.client_rect();
+    SIZE outer = window_size_for_client(client.width(), client.height(), style, ex_style, m_form.density().dpi());
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (position ? 0 : SWP_NOMOVE);
+    SetWindowPos(m_window, nullptr, position ? position->left : 0, position ? position->top : 0, outer.cx, outer.cy,
+        flags);
+}
+
+void Window::paint(PixelRect area) { m_form.paint(*m_painter, area); }
+
+// Paints what the form reports dirty into the back buffer and has just that copied to the screen.
+void Window::update()
+{
+    PixelRect dirty = m_form.take_dirty();
+    if (dirty.empty())
+        return;
+    paint(dirty);
+    RECT rect { dirty.left, dirty.top, dirty.right, dirty.bottom };
+    InvalidateRect(m_window, &rect, FALSE);
+}
+
+// What the handler wrote before it failed is on the screen before the report appears.
+void Window::end_with_untrapped_error(const std::string& message)
+{
+    UpdateWindow(m_window);
+    std::fprintf(stderr, "%.*s: run-time error: %s\n", static_cast<int>(m_identity.name.size()),
+        m_identity.name.data(), message.c_str());
+    std::wstring text = L"Run-time error: " + widen(message);
+    std::wstring title = widen(m_identity.name);
+    MessageBoxW(m_window, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    m_exit_status = 1;
+    DestroyWindow(m_window);
+}
+
+} // namespace form::win32

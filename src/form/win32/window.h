@@ -1,0 +1,59 @@
+#pragma once
+
+#include "form/backend.h"
+#include "form/form.h"
+#include "form/win32/back_buffer.h"
+#include "form/win32/gdi_painter.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace form::win32 {
+
+// The form's top-level window: fixed size with a caption, the program icon and the minimise
+// and close buttons; painted from a back buffer so that a click repaints only what changed.
+class Window {
+public:
+    Window(Form& form, const ProgramIdentity& identity);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Shows the window and dispatches messages until it is gone; returns the exit status.
+    int run_until_closed();
+
+private:
+    static constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    static constexpr DWORD ex_style = 0;
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+
+    void on_paint();
+    void on_press(LPARAM lparam, bool second_of_double_click);
+    void on_release(LPARAM lparam);
+    void on_dpi_changed(int dpi, const RECT& suggested);
+    void on_destroy() { PostQuitMessage(m_exit_status); }
+    LRESULT on_nc_destroy(WPARAM wparam, LPARAM lparam);
+
+    void use_density(int dpi);
+    void size_to_form(const RECT* position);
+    void paint(PixelRect area);
+    void update();
+    void end_with_untrapped_error(const std::string& message);
+
+    Form& m_form;
+    const ProgramIdentity& m_identity;
+    HINSTANCE m_instance;
+    std::wstring m_class_name;
+    HWND m_window = nullptr;
+    std::unique_ptr<BackBuffer> m_back_buffer;
+    std::unique_ptr<GdiPainter> m_painter;
+    int m_exit_status = 0;
+    std::optional<std::string> m_failure; // an error that reached the window procedure
+};
+
+} // namespace form::win32

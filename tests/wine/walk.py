@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""Runs one Windows program under wine on a virtual X server and walks a topic with the mouse:
+Interface, Next three times, Previous three times, then a double-click on Next, then Alt+F4.
+Checks the window (title, client size, frame styles, icon), that the Next and Previous buttons
+appear and disappear as the pages require, that walking back restores each page exactly, that
+a double-click turns one page only, and that closing ends the program with status 0.
+
+Usage: walk.py PROGRAM.exe PROBE.exe EDITION(english|german) SCREENSHOT_DIR
+DISPLAY, WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
+Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any failed.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM, PROBE, EDITION, SHOTS = sys.argv[1:5]
+NAME = os.path.splitext(os.path.basename(PROGRAM))[0]
+WIDTH, HEIGHT = 639, 478
+
+# Client-area rectangles in pixels at 96 dpi (left, top, right, bottom).
+LABEL3 = (218, 16, 299, 33)  # "Interface"
+PREV = (24, 448, 137, 465)
+NEXT = {"english": (528, 448, 609, 465), "german": (512, 448, 609, 465)}[EDITION]
+HEADING = (32, 56, 601, 89)
+
+failures = 0
+
+
+def check(name, condition, detail=""):
+    global failures
+    if condition:
+        print(f"ok - {NAME}: {name}")
+    else:
+        failures += 1
+        print(f"not ok - {NAME}: {name}" + (f": {detail}" if detail else ""))
+    return condition
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, timeout=30, **kwargs)
+
+
+class Screen:
+    """The client area as RGB bytes, taken from the X server's root window."""
+
+    def __init__(self, origin, path):
+        x, y = origin
+        run("import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}", "+repage", path)
+        self.pixels = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                                     timeout=30).stdout
+
+    def text_pixels(self, rect):
+        """Pixels of the labels' light orange (FFC080, blended at glyph edges) in rect; the picture
+        under the labels is far darker."""
+        left, top, right, bottom = rect
+        count = 0
+        for y in range(top, bottom):
+            row = y * WIDTH * 3
+            for x in range(left, right):
+                r, g, b = self.pixels[row + x * 3:row + x * 3 + 3]
+                if r >= 160 and g >= 96 and r - b >= 48:
+                    count += 1
+        return count
+
+    def region(self, rect):
+        left, top, right, bottom = rect
+        return b"".join(self.pixels[(y * WIDTH + left) * 3:(y * WIDTH + right) * 3] for y in range(top, bottom))
+
+
+def probe():
+    # Through a file, not a pipe: the wine processes that start with the first program inherit
+    # its handles and would hold a pipe open long after the probe ends.
+    with tempfile.TemporaryFile("w+") as output:
+        subprocess.run(["wine", PROBE, "Pagewise"], stdout=output, stderr=subprocess.DEVNULL, timeout=30)
+        output.seek(0)
+        lines = output.read().splitlines()
+    values = {}
+    for line in lines:
+        key, _, value = line.partition(" ")
+        values[key] = value.strip()
+    return values
+
+
+process = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    info = probe()
+    if not check("window appears", "client" in info, str(info)):
+        raise SystemExit(1)
+    check("title is Pagewise", info.get("title") == "Pagewise", info.get("title"))
+    check(f"client area {WIDTH}x{HEIGHT}", info.get("client") == f"{WIDTH}x{HEIGHT}", info.get("client"))
+    styles = {k: info.get(k) for k in ("caption", "sysmenu", "minimizebox", "maximizebox", "thickframe")}
+    check("caption, system menu and minimise box; no maximise box, no sizing frame",
+          styles == {"caption": "1", "sysmenu": "1", "minimizebox": "1", "maximizebox": "0", "thickframe": "0"},
+          str(styles))
+    check("class takes double-clicks", info.get("dblclks") == "1")
+    origin = tuple(int(v) for v in info["origin"].split())
+
+    windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
+    check("one X window titled Pagewise", len(windows) == 1, str(windows))
+    window = windows[0]
+    # The window's icon as wine hands it to X: the program icon's blue lettering on black.
+    icon = run("xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON").stdout
+    numbers = [int(v) for v in icon.partition("=")[2].replace(",", " ").split()]
+    argb = numbers[2:2 + numbers[0] * numbers[1]] if len(numbers) > 2 else []
+    blue = sum(1 for p in argb if (p & 0xFF) > 96 and (p & 0xFF) > ((p >> 16) & 0xFF) + 32)
+    check("window icon is the program icon", blue > len(argb) // 20 if argb else False,
+          f"{len(argb)} pixels, {blue} blue")
+
+    def click(rect, repeat=1):
+        x = origin[0] + (rect[0] + rect[2]) // 2
+        y = origin[1] + (rect[1] + rect[3]) // 2
+        # No --sync: it waits for a movement that never comes when the pointer is already there.
+        run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.1)
+        run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", "1")
+        time.sleep(0.5)
+
+    shot_number = 0
+
+    def shot(label):
+        global shot_number
+        shot_number += 1
+        return Screen(origin, os.path.join(SHOTS, f"{NAME}-{shot_number:02d}-{label}.png"))
+
+    def buttons(screen, step, next_shown, prev_shown):
+        n, p = screen.text_pixels(NEXT), screen.text_pixels(PREV)
+        check(f"{step}: Next {'shown' if next_shown else 'hidden'}, Previous {'shown' if prev_shown else 'hidden'}",
+              (n >= 15) == next_shown and (p >= 15) == prev_shown and (n >= 15 or n < 3) and (p >= 15 or p < 3),
+              f"text pixels: Next {n}, Previous {p}")
+
+    start = shot("welcome")
+    check("start: heading and body are drawn", start.text_pixels(HEADING) >= 50 and
+          start.text_pixels((32, 96, 609, 417)) >= 500)
+    buttons(start, "start", False, False)
+
+    click(LABEL3)
+    page = [shot("interface-1")]
+    buttons(page[0], "Interface", True, False)
+    check("Interface: the heading changed", page[0].region(HEADING) != start.region(HEADING))
+    expected = [(True, True), (True, True), (False, True)]
+    for i in range(3):
+        click(NEXT)
+        page.append(shot(f"interface-{i + 2}"))
+        buttons(page[-1], f"Next to page {i + 2}", *expected[i])
+        check(f"Next to page {i + 2}: the heading changed", page[-1].region(HEADING) != page[-2].region(HEADING))
+    for i in (3, 2, 1):
+        click(PREV)
+        back = shot(f"back-to-{i}")
+        check(f"Previous back to page {i}: the same screen as before", back.pixels == page[i - 1].pixels)
+    click(NEXT, repeat=2)
+    check("a double-click on Next turns one page", shot("double-click").pixels == page[1].pixels)
+
+    click((300, 200, 301, 201))  # the body: clicking it changes nothing
+    check("a click on the body changes nothing", shot("body-click").pixels == page[1].pixels)
+
+    run("xdotool", "windowfocus", "--sync", window)
+    run("xdotool", "key", "alt+F4")
+    try:
+        status = process.wait(timeout=10)
+        check("Alt+F4 ends the program with status 0", status == 0, f"status {status}")
+    except subprocess.TimeoutExpired:
+        check("Alt+F4 ends the program", False, "still running after 10 s")
+finally:
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+sys.exit(1 if failures else 0)

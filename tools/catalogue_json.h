@@ -1,0 +1,17 @@
+#pragma once
+
+#include "manual/page_catalogue.h"
+
+#include <string>
+#include <string_view>
+
+namespace tools {
+
+// One edition's start-up body and thirteen pages as a JSON object, in catalogue order, texts
+// as UTF-8 with their CR LF line breaks kept (escaped as \r\n).
+std::string catalogue_json(std::string_view edition, const manual::PageCatalogue& catalogue);
+
+// UTF-16 to a quoted JSON string. A lone surrogate, which no edition has, becomes U+FFFD.
+std::string json_string(std::u16string_view text);
+
+} // namespace tools

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editions/text_set.h"
+#include "form/software/pixel_buffer.h"
+
+#include <string_view>
+
+namespace tools {
+
+// A page as the window shows it, reached the way a user reaches it: a click on its topic's
+// label, then Next until its heading is up. "start-up" is the window before any click.
+// Throws std::invalid_argument for a name the catalogue does not have.
+form::software::Image render_page(const editions::TextSet& texts, std::string_view page_name);
+
+// All thirteen pages at half size in catalogue order, four to a row, each under its name.
+form::software::Image render_contact_sheet(const editions::TextSet& texts);
+
+} // namespace tools

@@ -1,0 +1,110 @@
+// Renders the manual's pages on the headless screen, exactly as the window paints them, and
+// prints the page catalogue: for documentation, reviews and tests, never installed.
+
+#include "catalogue_json.h"
+#include "page_render.h"
+#include "png_writer.h"
+
+#include "editions/text_set.h"
+#include "manual/page_catalogue.h"
+
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view usage =
+    "usage: pagewise-pages --edition en|de (--page NAME --png FILE | --sheet FILE | --json)\n";
+
+struct Request {
+    const editions::TextSet* texts = nullptr;
+    std::string_view edition;
+    std::optional<std::string> page;
+    std::optional<std::string> png;
+    std::optional<std::string> sheet;
+    bool json = false;
+};
+
+std::optional<Request> parse(const std::vector<std::string_view>& args)
+{
+    Request request;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view option = args[i];
+        if (option == "--json") {
+            if (request.json)
+                return std::nullopt;
+            request.json = true;
+            continue;
+        }
+        if (i + 1 == args.size())
+            return std::nullopt;
+        std::string_view value = args[++i];
+        auto take = [&](std::optional<std::string>& slot) {
+            if (slot || value.empty())
+                return false;
+            slot = std::string(value);
+            return true;
+        };
+        if (option == "--edition" && !request.texts && (value == "en" || value == "de")) {
+            request.edition = value;
+            request.texts = value == "en" ? &editions::english : &editions::german;
+        } else if (!(option == "--page" && take(request.page)) && !(option == "--png" && take(request.png))
+            && !(option == "--sheet" && take(request.sheet))) {
+            return std::nullopt;
+        }
+    }
+    const bool page = request.page && request.png && !request.sheet && !request.json;
+    const bool sheet = request.sheet && !request.page && !request.png && !request.json;
+    const bool json = request.json && !request.page && !request.png && !request.sheet;
+    if (!request.texts || !(page || sheet || json))
+        return std::nullopt;
+    return request;
+}
+
+bool write(const std::string& path, const form::software::Image& image)
+{
+    if (tools::write_png(path, image.width, image.height, image.pixels, tools::PngAlpha::Opaque))
+        return true;
+    std::cerr << "pagewise-pages: cannot write " << path << '\n';
+    return false;
+}
+
+std::string page_names(const manual::PageCatalogue& catalogue)
+{
+    std::string names = "start-up";
+    for (const manual::PageRecord& page : catalogue.pages())
+        names += ", " + std::string(page.name);
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::optional<Request> request = parse(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (!request) {
+        std::cerr << usage;
+        return 2;
+    }
+    const manual::PageCatalogue catalogue(*request->texts);
+    try {
+        if (request->json) {
+            std::cout << tools::catalogue_json(request->edition, catalogue);
+            return std::cout.flush() ? 0 : 1;
+        }
+        if (request->sheet)
+            return write(*request->sheet, tools::render_contact_sheet(*request->texts)) ? 0 : 1;
+        if (*request->page != "start-up" && !catalogue.page_named(*request->page)) {
+            std::cerr << "pagewise-pages: no page \"" << *request->page << "\"; pages: " << page_names(catalogue) << '\n';
+            return 2;
+        }
+        return write(*request->png, tools::render_page(*request->texts, *request->page)) ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "pagewise-pages: " << error.what() << '\n';
+        return 1;
+    }
+}
