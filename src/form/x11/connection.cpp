@@ -45,10 +45,9 @@ Connection::~Connection()
         xcb_disconnect(m_connection);
 }
 
-xcb_atom_t Connection::atom(std::string_view name) const
+xcb_atom_t Connection::reply_atom(xcb_intern_atom_cookie_t cookie) const
 {
-    auto r = reply(xcb_intern_atom_reply(m_connection,
-        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
+    auto r = reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 

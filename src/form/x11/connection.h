@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -26,7 +27,18 @@ public:
     xcb_connection_t* get() const { return m_connection; }
     xcb_screen_t* screen() const { return m_screen; }
     std::string_view display_name() const { return m_display_name; }
-    xcb_atom_t atom(std::string_view name) const;
+    // All requests go out before the first reply is awaited: one round trip for the lot.
+    template<std::size_t N>
+    std::array<xcb_atom_t, N> atoms(const std::array<std::string_view, N>& names) const
+    {
+        std::array<xcb_intern_atom_cookie_t, N> cookies;
+        for (std::size_t i = 0; i < N; ++i)
+            cookies[i] = xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
+        std::array<xcb_atom_t, N> result;
+        for (std::size_t i = 0; i < N; ++i)
+            result[i] = reply_atom(cookies[i]);
+        return result;
+    }
 
     // Xft.dpi from the root window's resources where it is set, else 96.
     int dots_per_inch() const;
@@ -34,6 +46,8 @@ public:
     bool is_key(xcb_keycode_t code, std::uint32_t keysym) const;
 
 private:
+    xcb_atom_t reply_atom(xcb_intern_atom_cookie_t cookie) const;
+
     xcb_connection_t* m_connection = nullptr;
     xcb_screen_t* m_screen = nullptr;
     std::string m_display_name;

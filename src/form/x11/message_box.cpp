@@ -32,7 +32,7 @@ void show_message_box(Connection& connection, const ProgramIdentity& identity, s
     form.set_density(Density(connection.dots_per_inch()));
     Window window(connection, form, identity, owner.id());
     window.map();
-    window.update();
+    window.compose(); // shown by the first Expose
     std::string ignored;
     dispatch_events(connection, window, form, dismissed, ignored, &owner);
 }

@@ -35,7 +35,7 @@ int run(Form& form, const ProgramIdentity& identity)
         x11::Window window(connection, form, identity);
         window.map();
         // Compose the first frame while the server maps the window; the first Expose shows it.
-        window.update();
+        window.compose();
         constexpr bool never = false;
         std::string failure;
         if (x11::dispatch_events(connection, window, form, never, failure) == x11::LoopEnd::Closed)

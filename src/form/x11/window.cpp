@@ -127,12 +127,17 @@ Window::~Window()
 void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position)
 {
     xcb_connection_t* c = m_connection.get();
+    enum { NetWmName, Utf8String, WmDeleteWindow, WmProtocols, MotifWmHints, NetWmWindowType, NetWmWindowTypeDialog,
+        NetWmPid, NetWmIcon };
+    const auto atoms = m_connection.atoms(std::array<std::string_view, 9> { "_NET_WM_NAME", "UTF8_STRING",
+        "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_PID", "_NET_WM_ICON" });
     auto set = [&](xcb_atom_t property, xcb_atom_t type, std::uint8_t format, std::uint32_t length, const void* data) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, property, type, format, length, data);
     };
     std::string title = utf8(m_form.caption());
     set(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()), title.data());
-    set(m_connection.atom("_NET_WM_NAME"), m_connection.atom("UTF8_STRING"), 8,
+    set(atoms[NetWmName], atoms[Utf8String], 8,
         static_cast<std::uint32_t>(title.size()), title.data());
 
     // WM_CLASS is instance and class, each ended by a NUL: "pagewise\0Pagewise\0".
@@ -142,8 +147,8 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
     wm_class += '\0';
     set(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(wm_class.size()), wm_class.data());
 
-    m_wm_delete_window = m_connection.atom("WM_DELETE_WINDOW");
-    set(m_connection.atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1, &m_wm_delete_window);
+    m_wm_delete_window = atoms[WmDeleteWindow];
+    set(atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &m_wm_delete_window);
 
     // A fixed size: the minimum and the maximum are the client size, so window managers offer no
     // resizing and no maximising. A main window has no position: the window manager places it.
@@ -159,22 +164,20 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
 
     // Move, minimise and close; a title bar, a border and a window menu.
     constexpr std::array<std::uint32_t, 5> motif { 1 | 2, 4 | 8 | 32, 2 | 8 | 16 | 32, 0, 0 };
-    xcb_atom_t motif_atom = m_connection.atom("_MOTIF_WM_HINTS");
-    set(motif_atom, motif_atom, 32, motif.size(), motif.data());
+    set(atoms[MotifWmHints], atoms[MotifWmHints], 32, motif.size(), motif.data());
 
     if (owner) {
         set(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
-        xcb_atom_t dialog = m_connection.atom("_NET_WM_WINDOW_TYPE_DIALOG");
-        set(m_connection.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dialog);
+        set(atoms[NetWmWindowType], XCB_ATOM_ATOM, 32, 1, &atoms[NetWmWindowTypeDialog]);
     }
 
     auto pid = static_cast<std::uint32_t>(getpid());
-    set(m_connection.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    set(atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
 
     if (auto icon = software::decode_icon(m_form.design().icon)) {
         std::vector<std::uint32_t> data { static_cast<std::uint32_t>(icon->width), static_cast<std::uint32_t>(icon->height) };
         data.insert(data.end(), icon->pixels.begin(), icon->pixels.end());
-        set(m_connection.atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(data.size()), data.data());
+        set(atoms[NetWmIcon], XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(data.size()), data.data());
     }
 }
 
@@ -231,15 +234,17 @@ void Window::wait_until_presented()
     m_present_pending = false;
 }
 
-void Window::update()
+PixelRect Window::compose()
 {
     PixelRect dirty = m_form.take_dirty();
-    if (dirty.empty())
-        return;
-    wait_until_presented();
-    m_form.paint(*m_painter, dirty);
-    present(dirty);
+    if (!dirty.empty()) {
+        wait_until_presented();
+        m_form.paint(*m_painter, dirty);
+    }
+    return dirty;
 }
+
+void Window::update() { present(compose()); }
 
 void Window::present(PixelRect area)
 {

@@ -27,7 +27,9 @@ public:
     xcb_atom_t delete_atom() const { return m_wm_delete_window; }
     void map();
 
-    // Paints what the form reports dirty into the back buffer and puts it on the screen.
+    // Paints what the form reports dirty into the back buffer; returns that area.
+    PixelRect compose();
+    // Composes and puts the result on the screen.
     void update();
     // Puts part of the back buffer on the screen again, as after an Expose.
     void present(PixelRect area);

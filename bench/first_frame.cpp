@@ -1,0 +1,471 @@
+// Starts a program on the X display and watches it from outside: when its first complete frame
+// reaches the screen, what it costs in memory and CPU, whether it wakes up while idle, and how
+// long a click takes to show. It is a separate client so that every program, ours or not, is
+// measured the same way and none of them needs to cooperate.
+//
+//   first_frame [--settle MS] [--idle SECONDS] [--click X,Y] [--timeout SECONDS] [--name NAME]
+//               -- PROGRAM [ARGUMENTS...]
+//
+// Prints one line of key=value figures; exits non-zero when a figure could not be measured.
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+double now_ms()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    double settle_ms = 300;
+    double idle_s = 0;
+    std::optional<std::pair<int, int>> click;
+    double timeout_s = 10;
+    std::string name;
+    std::vector<char*> argv;
+};
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool intersects(int ox, int oy, int ow, int oh) const
+    {
+        return ox < x + width && x < ox + ow && oy < y + height && y < oy + oh;
+    }
+};
+
+template<class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template<class T>
+Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
+
+// What the process has used so far, from /proc.
+struct ProcessFigures {
+    long rss_kib = -1;
+    long hwm_kib = -1;
+    long context_switches = -1; // voluntary + nonvoluntary: each one is a wakeup or a preemption
+    double cpu_ms = -1;         // utime + stime, in clock ticks' resolution
+    double sched_cpu_ms = -1;   // time on a CPU in nanoseconds' resolution, where the kernel keeps it
+    int shared_libraries = -1;
+    long minor_faults = -1;     // pages touched for the first time: most of a start-up's kernel time
+};
+
+ProcessFigures read_process(pid_t pid)
+{
+    ProcessFigures figures;
+    std::string dir = "/proc/" + std::to_string(pid);
+    std::ifstream status(dir + "/status");
+    long voluntary = -1, nonvoluntary = -1;
+    for (std::string line; std::getline(status, line);) {
+        auto value = [&](std::string_view key, long& out) {
+            if (line.starts_with(key))
+                out = std::strtol(line.c_str() + key.size(), nullptr, 10);
+        };
+        value("VmRSS:", figures.rss_kib);
+        value("VmHWM:", figures.hwm_kib);
+        value("voluntary_ctxt_switches:", voluntary);
+        value("nonvoluntary_ctxt_switches:", nonvoluntary);
+    }
+    if (voluntary >= 0 && nonvoluntary >= 0)
+        figures.context_switches = voluntary + nonvoluntary;
+
+    // The command name in parentheses may hold spaces: the fields are counted after its end.
+    std::ifstream stat_file(dir + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    if (auto end = stat.rfind(')'); end != std::string::npos) {
+        std::istringstream fields(stat.substr(end + 2));
+        std::vector<std::string> f;
+        for (std::string field; fields >> field;)
+            f.push_back(field);
+        // After the name: state is field 3 of stat(5), minflt 10, utime 14 and stime 15.
+        if (f.size() > 12) {
+            figures.minor_faults = std::strtol(f[7].c_str(), nullptr, 10);
+            double ticks = std::strtod(f[11].c_str(), nullptr) + std::strtod(f[12].c_str(), nullptr);
+            figures.cpu_ms = ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        }
+    }
+
+    std::ifstream schedstat(dir + "/schedstat");
+    double on_cpu_ns = -1;
+    if (schedstat >> on_cpu_ns)
+        figures.sched_cpu_ms = on_cpu_ns / 1e6;
+
+    std::ifstream maps(dir + "/maps");
+    std::set<std::string> libraries;
+    for (std::string line; std::getline(maps, line);) {
+        auto slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        std::string path = line.substr(slash);
+        auto base = path.substr(path.rfind('/') + 1);
+        if (base.find(".so") != std::string::npos)
+            libraries.insert(path);
+    }
+    figures.shared_libraries = static_cast<int>(libraries.size());
+    return figures;
+}
+
+// One capture of the window's area, reduced to a hash: the frames are only ever compared.
+struct Capture {
+    double damage_ms;  // the last damage reported before the capture was asked for
+    std::size_t hash;
+};
+
+class Observer {
+public:
+    Observer()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            throw Failure("cannot open the display");
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (!damage || !damage->present)
+            throw Failure("the display has no DAMAGE extension");
+        m_damage_event = damage->first_event + XCB_DAMAGE_NOTIFY;
+        // The client must say which version it speaks before DAMAGE answers anything.
+        reply(xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr));
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(m_c, &xcb_test_id);
+        m_have_xtest = xtest && xtest->present;
+
+        std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        // Raw rectangles: every drawing operation is reported as it happens, none is merged.
+        m_damage = xcb_generate_id(m_c);
+        xcb_damage_create(m_c, m_damage, m_root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        sync();
+    }
+    ~Observer() { xcb_disconnect(m_c); }
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
+
+    bool have_xtest() const { return m_have_xtest; }
+    const Rect& window_area() const { return m_area; }
+    double map_ms() const { return m_map_ms; }
+
+    // Follows the drawing on the window's area until nothing has changed for settle_ms, and
+    // returns when the frame that stayed first reached the screen.
+    double until_settled(double settle_ms, double deadline_ms, const std::function<bool()>& alive)
+    {
+        m_captures.clear();
+        double last_damage = -1;
+        bool capture_due = false;
+        for (;;) {
+            double now = now_ms();
+            if (now > deadline_ms) {
+                if (!m_window)
+                    throw Failure("no window was mapped in time");
+                throw Failure(last_damage < 0 ? "nothing was drawn on the window" : "the window's content did not settle in time");
+            }
+            if (!alive())
+                throw Failure("the program ended before its window settled");
+            if (m_window && last_damage >= 0 && !capture_due && now - last_damage >= settle_ms)
+                break;
+            // While a capture is due, a millisecond without drawing is enough to take it; taking
+            // it earlier would only compete with the program for the server.
+            int timeout = capture_due ? 1 : 20;
+            pollfd fd { xcb_get_file_descriptor(m_c), POLLIN, 0 };
+            poll(&fd, 1, timeout);
+            bool drew = false;
+            while (Reply<xcb_generic_event_t> event = reply(xcb_poll_for_event(m_c))) {
+                double at = now_ms();
+                if (on_event(*event))
+                    drew = true, last_damage = at;
+            }
+            if (xcb_connection_has_error(m_c))
+                throw Failure("lost the connection to the display");
+            if (drew) {
+                capture_due = true;
+            } else if (capture_due) {
+                m_captures.push_back({ last_damage, capture() });
+                capture_due = false;
+            }
+        }
+        std::size_t settled = capture();
+        double first = -1;
+        for (auto it = m_captures.rbegin(); it != m_captures.rend() && it->hash == settled; ++it)
+            first = it->damage_ms;
+        if (first < 0)
+            throw Failure("the window's content changed after it settled");
+        m_settled_hash = settled;
+        return first;
+    }
+
+    std::size_t settled_hash() const { return m_settled_hash; }
+    std::size_t frames() const { return m_captures.size(); }
+
+    // A primary-button click at a point of the window, as the user's pointer would make it.
+    double click(int x, int y)
+    {
+        auto root_x = static_cast<std::int16_t>(m_area.x + x), root_y = static_cast<std::int16_t>(m_area.y + y);
+        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, root_x, root_y, 0);
+        sync();
+        double at = now_ms();
+        xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_c);
+        return at;
+    }
+
+    // After the program ended: its window must be gone before the next program is measured,
+    // or the next one's first frame would be mixed up with this one's removal.
+    void until_destroyed(double deadline_ms)
+    {
+        while (m_window && now_ms() < deadline_ms) {
+            pollfd fd { xcb_get_file_descriptor(m_c), POLLIN, 0 };
+            poll(&fd, 1, 20);
+            while (Reply<xcb_generic_event_t> event = reply(xcb_poll_for_event(m_c)))
+                on_event(*event);
+            if (xcb_connection_has_error(m_c))
+                return;
+        }
+    }
+
+private:
+    void sync() { reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+    // Returns whether the event is drawing on the window's area.
+    bool on_event(const xcb_generic_event_t& event)
+    {
+        auto type = event.response_type & 0x7f;
+        if (type == m_damage_event) {
+            const auto& e = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
+            return m_window && m_area.intersects(e.area.x, e.area.y, e.area.width, e.area.height);
+        }
+        if (type == XCB_MAP_NOTIFY) {
+            const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+            if (!m_window && e.event == m_root) {
+                m_map_ms = now_ms();
+                auto geometry = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, e.window), nullptr));
+                if (!geometry)
+                    return false;
+                m_window = e.window;
+                m_area = { geometry->x + geometry->border_width, geometry->y + geometry->border_width, geometry->width,
+                    geometry->height };
+            }
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+            if (e.window == m_window)
+                m_window = 0;
+        }
+        return false;
+    }
+
+    std::size_t capture()
+    {
+        auto image = reply(xcb_get_image_reply(m_c,
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<std::int16_t>(m_area.x),
+                static_cast<std::int16_t>(m_area.y), static_cast<std::uint16_t>(m_area.width),
+                static_cast<std::uint16_t>(m_area.height), ~0u),
+            nullptr));
+        if (!image)
+            throw Failure("cannot read the window's area back from the screen");
+        std::string_view bytes(reinterpret_cast<const char*>(xcb_get_image_data(image.get())),
+            static_cast<std::size_t>(xcb_get_image_data_length(image.get())));
+        return std::hash<std::string_view> {}(bytes);
+    }
+
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_damage_damage_t m_damage = 0;
+    std::uint8_t m_damage_event = 0;
+    bool m_have_xtest = false;
+    xcb_window_t m_window = 0;
+    Rect m_area;
+    double m_map_ms = -1;
+    std::vector<Capture> m_captures;
+    std::size_t m_settled_hash = 0;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    int i = 1;
+    auto value = [&](const char* option) -> std::string {
+        if (i + 1 >= argc)
+            throw Failure(std::string(option) + " needs a value");
+        return argv[++i];
+    };
+    for (; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") {
+            ++i;
+            break;
+        } else if (arg == "--settle") {
+            options.settle_ms = std::stod(value("--settle"));
+        } else if (arg == "--idle") {
+            options.idle_s = std::stod(value("--idle"));
+        } else if (arg == "--timeout") {
+            options.timeout_s = std::stod(value("--timeout"));
+        } else if (arg == "--name") {
+            options.name = value("--name");
+        } else if (arg == "--click") {
+            std::string point = value("--click");
+            auto comma = point.find(',');
+            if (comma == std::string::npos)
+                throw Failure("--click takes X,Y");
+            options.click = std::pair { std::stoi(point.substr(0, comma)), std::stoi(point.substr(comma + 1)) };
+        } else {
+            throw Failure("unknown option " + std::string(arg));
+        }
+    }
+    for (; i < argc; ++i)
+        options.argv.push_back(argv[i]);
+    if (options.argv.empty())
+        throw Failure("usage: first_frame [--settle MS] [--idle S] [--click X,Y] [--timeout S] [--name N] -- PROGRAM [ARGS...]");
+    options.argv.push_back(nullptr);
+    if (options.name.empty()) {
+        std::string_view program = options.argv[0];
+        options.name = program.substr(program.rfind('/') + 1);
+    }
+    return options;
+}
+
+// The program under measurement; ended and reaped on every path out.
+class Child {
+public:
+    explicit Child(std::vector<char*>& argv)
+    {
+        if (int error = posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ))
+            throw Failure(std::string("cannot start ") + argv[0] + ": " + std::strerror(error));
+    }
+    ~Child() { end(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    bool alive()
+    {
+        if (m_reaped)
+            return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+            m_reaped = true;
+        return !m_reaped;
+    }
+    void end()
+    {
+        if (m_reaped)
+            return;
+        // A program that ignores the request (or a wrapper that waits for its own child) must
+        // not hold up the run.
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        for (int waited_ms = 0; waited_ms < 2000; waited_ms += 5) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_reaped = true;
+                return;
+            }
+            usleep(5000);
+        }
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+        m_reaped = true;
+    }
+
+private:
+    pid_t m_pid = 0;
+    bool m_reaped = false;
+};
+
+std::string fixed(double value, int decimals = 2)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+int measure(const Options& options)
+{
+    Observer observer;
+    if (options.click && !observer.have_xtest())
+        throw Failure("the display has no XTEST extension");
+    std::vector<char*> argv = options.argv;
+    double start = now_ms();
+    Child child(argv);
+    auto alive = [&] { return child.alive(); };
+    double first_frame = observer.until_settled(options.settle_ms, start + options.timeout_s * 1e3, alive);
+    ProcessFigures after_start = read_process(child.pid());
+
+    std::string line = "program=" + options.name + " first_frame_ms=" + fixed(first_frame - start)
+        + " map_ms=" + fixed(observer.map_ms() - start) + " frames=" + std::to_string(observer.frames())
+        + " rss_kib=" + std::to_string(after_start.rss_kib) + " hwm_kib=" + std::to_string(after_start.hwm_kib)
+        + " cpu_ms=" + fixed(after_start.cpu_ms, 0) + " sched_cpu_ms=" + fixed(after_start.sched_cpu_ms)
+        + " libraries=" + std::to_string(after_start.shared_libraries)
+        + " minor_faults=" + std::to_string(after_start.minor_faults);
+
+    if (options.idle_s > 0) {
+        timespec idle { static_cast<time_t>(options.idle_s),
+            static_cast<long>((options.idle_s - static_cast<double>(static_cast<time_t>(options.idle_s))) * 1e9) };
+        while (nanosleep(&idle, &idle) != 0) {
+        }
+        if (!child.alive())
+            throw Failure("the program ended while idle");
+        ProcessFigures after_idle = read_process(child.pid());
+        line += " idle_s=" + fixed(options.idle_s, 1)
+            + " idle_wakeups=" + std::to_string(after_idle.context_switches - after_start.context_switches)
+            + " idle_cpu_ms=" + fixed(after_idle.cpu_ms - after_start.cpu_ms, 0)
+            + " idle_sched_cpu_ms=" + fixed(after_idle.sched_cpu_ms - after_start.sched_cpu_ms, 3);
+    }
+
+    if (options.click) {
+        std::size_t before = observer.settled_hash();
+        double clicked = observer.click(options.click->first, options.click->second);
+        double shown = observer.until_settled(options.settle_ms, clicked + options.timeout_s * 1e3, alive);
+        if (observer.settled_hash() == before)
+            throw Failure("the click did not change the window");
+        line += " click_ms=" + fixed(shown - clicked);
+    }
+
+    child.end();
+    observer.until_destroyed(now_ms() + 2000);
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return measure(parse(argc, argv));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "first_frame: %s\n", error.what());
+        return 1;
+    }
+}
