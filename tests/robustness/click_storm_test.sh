@@ -1,0 +1,60 @@
+#!/bin/sh
+# A seeded storm of clicks, double-clicks and drags through each program's real window, checked
+# against headless renders of the pages by the driver; then the program must still close
+# normally. PAGEWISE_STORM_SEED and PAGEWISE_STORM_EVENTS change the storm.
+#   click_storm_test.sh DRIVER PROGRAM...
+set -u
+. "$(dirname "$0")/xvfb.sh"
+driver=$1
+shift
+seed=${PAGEWISE_STORM_SEED:-4242}
+events=${PAGEWISE_STORM_EVENTS:-4000}
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+for program in "$@"; do
+    name=$(basename "$program")
+    case "$name" in
+    [Zz]idudazo*) edition=de ;;
+    *) edition=en ;;
+    esac
+    start_xvfb
+    export DISPLAY="$xvfb_display"
+    err="$work_dir/stderr"
+    "$program" 2>"$err" >/dev/null </dev/null &
+    pid=$!
+    started_pids="$started_pids $pid"
+    window=$(window_of "$pid")
+    if [ -z "$window" ]; then
+        fail "$name: no window"
+    else
+        mkdir -p "$work_dir/$name"
+        # The bound is for a hang only; the storm itself takes a few seconds.
+        if ! timeout 120 "$driver" "$edition" "$window" "$seed" "$events" 25 "$work_dir/$name" </dev/null; then
+            fail "$name: the storm failed (seed $seed)"
+            for f in "$work_dir/$name"/*.ppm; do
+                [ -e "$f" ] && cp "$f" "${TMPDIR:-/tmp}/click-storm-$name-$(basename "$f")" \
+                    && echo "    kept ${TMPDIR:-/tmp}/click-storm-$name-$(basename "$f")" >&2
+            done
+        fi
+        if is_running "$pid"; then
+            xdotool key --window "$window" alt+F4 </dev/null 2>/dev/null
+        fi
+    fi
+    if ! ends_within "$pid" 10; then
+        fail "$name: did not close"
+        stop_process "$pid"
+    else
+        wait "$pid"
+        status=$?
+        [ "$status" -eq 0 ] || fail "$name: exit status $status after the storm"
+        [ -s "$err" ] && { fail "$name: wrote to stderr:"; sed 's/^/    /' "$err" >&2; }
+    fi
+    stop_process "$xvfb_pid"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "click storm: all programs passed"

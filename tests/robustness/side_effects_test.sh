@@ -1,0 +1,133 @@
+#!/bin/sh
+# Each program, clicked through a few pages and closed with Alt+F4 under strace, may touch
+# nothing but what it needs to run and to reach its X server: it opens no file for writing,
+# changes nothing on the file system, reads no file but the allowed ones below, starts no other
+# program and opens no socket but the X server's.
+#   side_effects_test.sh LOCATOR PROGRAM...
+# LOCATOR prints a control's centre ("failing_viewer en|de centre NAME").
+set -u
+. "$(dirname "$0")/xvfb.sh"
+locator=$1
+shift
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# LeakSanitizer cannot run under ptrace and would fail the run at exit; leaks are checked by
+# the other tests of the sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Reads the strace log $1 of program $2 (pid $3) and prints one line per violation.
+check_log()
+{
+    awk -v program="$2" -v pid="$3" -v xauthority="${XAUTHORITY:-$HOME/.Xauthority}" '
+    function violation(why) { print why ": " $0; bad = 1 }
+    function allowed_read(path) {
+        if (path == "") return 1
+        # The dynamic loader: its cache and the preload list it checks for.
+        if (path == "/etc/ld.so.cache" || path == "/etc/ld.so.preload") return 1
+        # Shared libraries, the directories the loader searches for them, and the sanitizer
+        # runtimes; nothing there is the user'"'"'s or changes between runs.
+        if (path ~ /^\/(usr\/)?lib(64|32|x32)?\//) return 1
+        # The X authority file: libxcb reads it to authenticate the one X connection.
+        if (path == xauthority) return 1
+        # The process'"'"'s own state (memory map, limits, environment), which the sanitizer
+        # runtimes and the C library read about themselves; not a file of the system.
+        if (path ~ /^\/proc\/self\// || index(path, "/proc/" pid "/") == 1 || path == "/proc/self") return 1
+        return 0
+    }
+    {
+        line = $0
+        sub(/^[0-9]+ +/, "", line)
+        if (line ~ /^(<\.\.\.|\+\+\+|---)/) next
+        call = line
+        sub(/\(.*$/, "", call)
+        path = ""
+        if (match(line, /"[^"]*"/)) path = substr(line, RSTART + 1, RLENGTH - 2)
+    }
+    call == "execve" || call == "execveat" {
+        if (++execs > 1 || path != program) violation("started a program")
+        next
+    }
+    call ~ /^(creat|mkdir|mkdirat|rmdir|unlink|unlinkat|rename|renameat|renameat2|link|linkat|symlink|symlinkat|chmod|fchmod|fchmodat|chown|fchown|fchownat|lchown|truncate|ftruncate|utime|utimes|utimensat|futimesat|mknod|mknodat|setxattr|lsetxattr|fsetxattr|removexattr|lremovexattr|fremovexattr|memfd_create|mount|umount2)$/ {
+        violation("changed the file system"); next
+    }
+    call ~ /^(open|openat|openat2)$/ {
+        if (line ~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE/) { violation("opened for writing"); next }
+        if (!allowed_read(path)) violation("read a file")
+        next
+    }
+    call ~ /^(access|faccessat|faccessat2|stat|lstat|newfstatat|statx|readlink|readlinkat|statfs|getxattr|lgetxattr|listxattr|llistxattr|inotify_add_watch|chdir|chroot)$/ {
+        if (!allowed_read(path)) violation("looked at a file")
+        next
+    }
+    call == "socket" {
+        if (line !~ /^socket\((AF_UNIX|AF_LOCAL|PF_UNIX|PF_LOCAL),/) violation("opened a socket that is not local")
+        next
+    }
+    call == "connect" {
+        if (line !~ /sun_path=@?"\/tmp\/\.X11-unix\/X[0-9]+"/) violation("connected elsewhere than the X server")
+        next
+    }
+    call ~ /^(bind|listen|accept|accept4|sendto|sendmmsg)$/ {
+        if (call == "sendto" && line ~ /NULL, 0\)/) next
+        violation("used the network beyond the X connection")
+        next
+    }
+    END { if (!execs) print "no execve in the log: strace saw nothing" }
+    ' "$1"
+}
+
+for program in "$@"; do
+    name=$(basename "$program")
+    case "$name" in
+    [Zz]idudazo*) edition=de ;;
+    *) edition=en ;;
+    esac
+    start_xvfb
+    export DISPLAY="$xvfb_display"
+    log="$work_dir/$name.strace"
+    strace -f -qq -e trace=file,network,desc -o "$log" "$program" </dev/null >/dev/null 2>"$work_dir/stderr" &
+    tracer=$!
+    started_pids="$started_pids $tracer"
+    # strace runs the program as its child; the window belongs to that child.
+    for _ in $(seq 100); do
+        pid=$(ps -o pid= --ppid "$tracer" | tr -d ' ' | head -n 1)
+        [ -n "$pid" ] && break
+        sleep 0.05
+    done
+    window=$(window_of "$pid")
+    if [ -z "$window" ]; then
+        fail "$name: no window"
+        stop_process "$tracer"
+        stop_process "$xvfb_pid"
+        continue
+    fi
+    for control in Label3 nextp nextp prev Label5 nextp Label4 nextp Label6 Label2 Label1; do
+        # shellcheck disable=SC2046
+        xdotool mousemove --window "$window" $("$locator" "$edition" centre "$control") click 1 </dev/null 2>/dev/null
+        sleep 0.6 # apart, so that no two clicks make a double-click
+    done
+    xdotool key --window "$window" alt+F4 </dev/null 2>/dev/null
+    if ! ends_within "$tracer" 20; then
+        fail "$name: did not close"
+        stop_process "$tracer"
+    else
+        wait "$tracer"
+        status=$?
+        [ "$status" -eq 0 ] || fail "$name: exit status $status"
+    fi
+    violations=$(check_log "$log" "$program" "$pid")
+    if [ -n "$violations" ]; then
+        fail "$name:"
+        echo "$violations" | sed 's/^/    /' >&2
+    else
+        echo "ok: $name: $(grep -c . "$log") traced calls, none outside the allowed"
+    fi
+    stop_process "$xvfb_pid"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "side effects: none found"
