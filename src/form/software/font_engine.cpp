@@ -2,8 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
-#include <hb.h>
+#include FT_ADVANCES_H
 
 #include <cmath>
 #include <stdexcept>
@@ -12,6 +11,12 @@
 namespace form::software {
 
 namespace {
+
+struct Shaped {
+    unsigned glyph;
+    std::size_t first; // the code unit it came from
+    long pen;          // 26.6 pixels from the start of the text
+};
 
 constexpr FT_Int32 load_flags = FT_LOAD_TARGET_LIGHT;
 
@@ -32,30 +37,57 @@ struct FontEngine::Library {
 struct FontEngine::Sized {
     double pixels = 0;
     FT_Face face = nullptr;
-    hb_font_t* font = nullptr;
-    hb_buffer_t* buffer = nullptr;
+    bool has_kerning = false;
     FontMetrics metrics;
     std::unordered_map<unsigned, GlyphBitmap> bitmaps;
+    std::unordered_map<unsigned, long> advances; // 26.6 pixels, by glyph
+    std::vector<Shaped> shaped;
 
     ~Sized()
     {
-        if (buffer)
-            hb_buffer_destroy(buffer);
-        if (font)
-            hb_font_destroy(font); // releases the face it references
-        else if (face)
+        if (face)
             FT_Done_Face(face);
     }
 
+    long advance(unsigned glyph)
+    {
+        auto found = advances.find(glyph);
+        if (found != advances.end())
+            return found->second;
+        FT_Fixed value = 0; // 16.16 with FT_LOAD_NO_SCALE absent: pixels
+        if (FT_Get_Advance(face, glyph, load_flags, &value) != 0)
+            value = 0;
+        long result = static_cast<long>((value + 512) >> 10);
+        advances.emplace(glyph, result);
+        return result;
+    }
+
+    // Text of the manual is Latin: one glyph per character from the character map, its
+    // advance, and the pair kerning the face carries. Each glyph keeps the code unit it came
+    // from, a surrogate pair counting as one character.
     void shape(std::u16string_view text)
     {
-        hb_buffer_clear_contents(buffer);
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
-            0, static_cast<int>(text.size()));
-        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-        hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
-        hb_shape(font, buffer, nullptr, 0);
+        shaped.clear();
+        unsigned previous = 0;
+        long pen = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = text[i];
+            std::size_t first = i;
+            if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000)
+                c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
+            unsigned glyph = FT_Get_Char_Index(face, c);
+            if (has_kerning && previous && glyph) {
+                FT_Vector kern {};
+                if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern) == 0)
+                    pen += kern.x;
+            }
+            shaped.push_back({ glyph, first, pen });
+            pen += advance(glyph);
+            previous = glyph;
+        }
+        m_end = pen;
     }
+    long end() const { return m_end; }
 
     const GlyphBitmap& bitmap(unsigned glyph)
     {
@@ -77,6 +109,9 @@ struct FontEngine::Sized {
         }
         return bitmaps.emplace(glyph, std::move(bitmap)).first->second;
     }
+
+private:
+    long m_end = 0;
 };
 
 FontEngine::FontEngine(std::span<const std::uint8_t> face_data, Density density)
@@ -102,11 +137,7 @@ FontEngine::Sized& FontEngine::sized(const FontSpec& font)
         != 0)
         throw std::runtime_error("the built-in font cannot be read");
     FT_Set_Char_Size(s->face, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64)), 72, 72);
-    s->font = hb_ft_font_create_referenced(s->face);
-    hb_ft_font_set_load_flags(s->font, load_flags);
-    // hb_ft_font_create_referenced took its own reference; drop ours so the font owns the face.
-    FT_Done_Face(s->face);
-    s->buffer = hb_buffer_create();
+    s->has_kerning = FT_HAS_KERNING(s->face);
     const FT_Size_Metrics& m = s->face->size->metrics;
     s->metrics.ascent = round_26_6(m.ascender);
     s->metrics.line_height = round_26_6(m.ascender - m.descender);
@@ -121,25 +152,17 @@ FontMetrics FontEngine::metrics(const FontSpec& font) { return sized(font).metri
 
 void FontEngine::advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after)
 {
-    x_after.assign(text.size(), -1);
+    x_after.assign(text.size(), 0);
     if (text.empty())
         return;
     Sized& s = sized(font);
     s.shape(text);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(s.buffer, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(s.buffer, &count);
-    long pen = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        pen += pos[i].x_advance;
-        if (info[i].cluster < text.size())
-            x_after[info[i].cluster] = round_26_6(pen);
-    }
-    int current = 0;
-    for (int& x : x_after) {
-        if (x < current)
-            x = current; // inside a cluster, or no glyph of its own
-        current = x;
+    // A character ends where the next one starts; the last one at the end of the text.
+    for (std::size_t g = 0; g < s.shaped.size(); ++g) {
+        long next = g + 1 < s.shaped.size() ? s.shaped[g + 1].pen : s.end();
+        std::size_t last = g + 1 < s.shaped.size() ? s.shaped[g + 1].first : text.size();
+        for (std::size_t i = s.shaped[g].first; i < last; ++i)
+            x_after[i] = round_26_6(next);
     }
 }
 
@@ -150,15 +173,8 @@ void FontEngine::glyphs(const FontSpec& font, std::u16string_view text, std::vec
         return;
     Sized& s = sized(font);
     s.shape(text);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(s.buffer, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(s.buffer, &count);
-    long pen = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        const GlyphBitmap& bitmap = s.bitmap(info[i].codepoint);
-        out.push_back({ &bitmap, round_26_6(pen + pos[i].x_offset), -round_26_6(pos[i].y_offset) });
-        pen += pos[i].x_advance;
-    }
+    for (const Shaped& glyph : s.shaped)
+        out.push_back({ &s.bitmap(glyph.glyph), round_26_6(glyph.pen), 0 });
 }
 
 } // namespace form::software
