@@ -2,10 +2,13 @@
 # Starts each program in a real window on a private virtual X server, checks the window's
 # title, size, fixed-size hints and class, clicks through a topic with xdotool, checks what the
 # screen shows, and closes it with Alt+F4.
-#   window_test.sh PAGEWISE ZIDUDAZO
+# Then it walks both programs through all thirteen pages and compares every page on the screen,
+# pixel for pixel, with the page renderer's picture of it.
+#   window_test.sh PAGEWISE ZIDUDAZO PAGEWISE-PAGES
 set -u
 english=$1
 german=$2
+pages_tool=$3
 work=$(mktemp -d)
 display=:$(( 100 + $$ % 800 ))
 passed=0
@@ -109,6 +112,8 @@ run_program() { # binary, class, edition
         check "$class: the Welcome page is the start-up screen" cmp -s "$start" "$(shot "$class-welcome")"
     fi
 
+    walk_all_pages "$edition"
+
     xdotool mousemove --window "$window" 300 200 key alt+F4
     local status=0 waited=0
     while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
@@ -121,6 +126,26 @@ run_program() { # binary, class, edition
         check "$class: Alt+F4 ends with status 0 (got $status)" [ "$status" -eq 0 ]
         check "$class: nothing on stderr" [ ! -s "$work/stderr" ]
     fi
+}
+
+# Every page, reached as a user reaches it: its topic label, then Next as often as needed.
+same_as_rendered() { # screenshot, edition, page
+    "$pages_tool" --edition "$2" --page "$3" --png "$work/rendered.png" &&
+        [ "$(compare -metric AE "$1" "$work/rendered.png" null: 2>&1)" = "0" ]
+}
+walk_all_pages() { # edition
+    local topic_x=(56 157 258 358 459 560)
+    local pages=("Welcome:0:0" "Installation:1:0" "Interface 1:2:0" "Interface 2:2:1" "Interface 3:2:2"
+        "Interface 4:2:3" "Quick Tips 1:3:0" "Quick Tips 2:3:1" "History 1:4:0" "History 2:4:1"
+        "History 3:4:2" "History 4:4:3" "Credits:5:0")
+    local entry page topic nexts shown
+    for entry in "${pages[@]}"; do
+        IFS=: read -r page topic nexts <<<"$entry"
+        click_at "${topic_x[$topic]}" 24
+        for _ in $(seq "$nexts"); do click_at 560 456; done
+        shown=$(shot "$class-page-${page// /-}")
+        check "$class: $page on the screen is the page as rendered" same_as_rendered "$shown" "$1" "$page"
+    done
 }
 
 run_program "$english" Pagewise en
