@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Runs the failing viewer under wine: the English window whose third property access fails.
+A click on Interface runs its handler, whose first write (Next shown) is made and whose third
+(the heading) fails: the window must show Next, keep the Welcome heading, show a message box
+titled with the program's name, and end with status 1 once the box is dismissed.
+
+Usage: untrapped_error.py FAILING_VIEWER.exe PROBE.exe SCREENSHOT_DIR
+DISPLAY, WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
+Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any failed.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+
+PROGRAM, PROBE, SHOTS = sys.argv[1:4]
+WIDTH, HEIGHT = 639, 478
+NEXT = (528, 448, 609, 465)
+HEADING = (32, 56, 601, 89)
+failures = 0
+
+
+def check(name, condition, detail=""):
+    global failures
+    print(("ok - " if condition else "not ok - ") + "untrapped error: " + name + ("" if condition or not detail else f": {detail}"))
+    failures += 0 if condition else 1
+    return condition
+
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True, timeout=30)
+
+
+def capture(origin, path):
+    x, y = origin
+    run("import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}", "+repage", path)
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, timeout=30).stdout
+
+
+def text_pixels(pixels, rect):
+    left, top, right, bottom = rect
+    count = 0
+    for y in range(top, bottom):
+        for x in range(left, right):
+            r, g, b = pixels[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3]
+            count += r >= 160 and g >= 96 and r - b >= 48
+    return count
+
+
+def probe():
+    with tempfile.TemporaryFile("w+") as output:
+        subprocess.run(["wine", PROBE, "Pagewise"], stdout=output, stderr=subprocess.DEVNULL, timeout=30)
+        output.seek(0)
+        return dict(line.partition(" ")[::2] for line in output.read().splitlines())
+
+
+process = subprocess.Popen(["wine", PROGRAM, "en", "3"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    info = probe()
+    if not check("the window appears", "origin" in info, str(info)):
+        raise SystemExit(1)
+    origin = tuple(int(v) for v in info["origin"].split())
+    before = capture(origin, os.path.join(SHOTS, "failing-1-start.png"))
+    main_windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
+    run("xdotool", "mousemove", str(origin[0] + 258), str(origin[1] + 24))
+    time.sleep(0.1)
+    run("xdotool", "click", "1")
+    box = []
+    for _ in range(50):
+        time.sleep(0.1)
+        box = [w for w in run("xdotool", "search", "--name", "^Pagewise$").stdout.split() if w not in main_windows]
+        if box:
+            break
+    check("a message box titled Pagewise appears", bool(box))
+    after = capture(origin, os.path.join(SHOTS, "failing-2-message.png"))
+    run("import", "-window", "root", os.path.join(SHOTS, "failing-3-screen.png"))
+    check("the write before the failure stays: Next is shown", text_pixels(after, NEXT) >= 15)
+    check("the failed write was not made: the heading is still Welcome Page",
+          after[(HEADING[1] * WIDTH) * 3:(HEADING[3] * WIDTH) * 3] == before[(HEADING[1] * WIDTH) * 3:(HEADING[3] * WIDTH) * 3])
+    if box:
+        run("xdotool", "windowfocus", "--sync", box[0])
+        run("xdotool", "key", "Return")
+    try:
+        status = process.wait(timeout=10)
+        check("dismissing the message ends the program with status 1", status == 1, f"status {status}")
+    except subprocess.TimeoutExpired:
+        check("dismissing the message ends the program", False, "still running after 10 s")
+finally:
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+sys.exit(1 if failures else 0)
