@@ -2,6 +2,7 @@
 
 #include "form/software/builtin_font.h"
 #include "form/software/icon_image.h"
+#include "form/utf8.h"
 
 #include <xcb/shm.h>
 
@@ -17,32 +18,6 @@
 namespace form::x11 {
 
 namespace {
-
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000)
-            c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xe0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    }
-    return out;
-}
 
 // The back buffer holds 0x00RRGGBB words, which only a 24-bit TrueColor visual stored in 32-bit
 // pixels takes as they are.
@@ -135,7 +110,7 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
     auto set = [&](xcb_atom_t property, xcb_atom_t type, std::uint8_t format, std::uint32_t length, const void* data) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, property, type, format, length, data);
     };
-    std::string title = utf8(m_form.caption());
+    std::string title = to_utf8(m_form.caption());
     set(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()), title.data());
     set(atoms[NetWmName], atoms[Utf8String], 8,
         static_cast<std::uint32_t>(title.size()), title.data());
