@@ -17,16 +17,6 @@ using P = manual::PageName;
 
 const editions::TextSet* const both_editions[] = { &editions::english, &editions::german };
 
-// Shows a page by writing its four values directly, as a handler would have left them.
-void put_page(viewer::Form1& w, PageName name)
-{
-    const manual::PageRecord& page = w.catalogue().page(name);
-    w.WelcomeUp.Caption(page.heading_key);
-    w.welcome.Caption(page.body);
-    w.nextp.Visible(page.next_shown);
-    w.prev.Visible(page.previous_shown);
-}
-
 // Records a handler's accesses in a short notation: "R" reads the heading, "H:page" and "B:page"
 // write that page's heading or body, "N+" / "P-" write the Next / Previous visibility.
 class Recorder {

@@ -46,15 +46,6 @@ Seen seen(const form::Access& a)
     return { std::string(a.control), a.property, a.kind, std::u16string(a.text), a.visible };
 }
 
-void put_page(viewer::Form1& w, P name)
-{
-    const manual::PageRecord& page = w.catalogue().page(name);
-    w.WelcomeUp.Caption(page.heading_key);
-    w.welcome.Caption(page.body);
-    w.nextp.Visible(page.next_shown);
-    w.prev.Visible(page.previous_shown);
-}
-
 // What the eleven labels hold, read without going through the hook.
 struct LabelsState {
     std::vector<std::u16string> captions;

@@ -17,6 +17,16 @@ inline std::optional<manual::PageName> page_shown(const viewer::Form1& window)
     return std::nullopt;
 }
 
+// Shows a page by writing its four values directly, as a handler would have left them.
+inline void put_page(viewer::Form1& window, manual::PageName name)
+{
+    const manual::PageRecord& page = window.catalogue().page(name);
+    window.WelcomeUp.Caption(page.heading_key);
+    window.welcome.Caption(page.body);
+    window.nextp.Visible(page.next_shown);
+    window.prev.Visible(page.previous_shown);
+}
+
 // Clicks a label the way a user does: press and release at its centre.
 inline void click(viewer::Form1& window, const form::Control& control)
 {
