@@ -151,6 +151,53 @@ walk_all_pages() { # edition
 run_program "$english" Pagewise en
 run_program "$german" Zidudazo de
 
+# Other servers: one without shared memory, where the frame goes out in strips of plain
+# requests, and one whose resources ask for 120 dpi, where everything scales by 1.25.
+other_server() { # extra Xvfb arguments...
+    local number=$(( 1000 + $$ % 800 ))
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
+    other_xvfb=$!
+    export DISPLAY=":$number"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+}
+end_other_server() {
+    kill "$other_xvfb" 2>/dev/null
+    wait "$other_xvfb" 2>/dev/null
+    export DISPLAY=$display
+}
+start_on_this_server() { # binary
+    "$1" 2>"$work/stderr" &
+    other_pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$other_pid" | head -n 1)
+    sleep 0.3
+    # Without a window the screenshots below would wait for a click on the screen.
+    [ -n "$window" ] || window=root
+}
+
+other_server -extension MIT-SHM
+check "the test server really lacks shared memory" sh -c '! xdpyinfo | grep -q MIT-SHM'
+start_on_this_server "$english"
+check "without shared memory: the start-up screen as rendered" \
+    same_as_rendered "$(shot no-shm-start)" en start-up
+click_at 258 24
+check "without shared memory: a click repaints as rendered" \
+    same_as_rendered "$(shot no-shm-interface)" en "Interface 1"
+kill "$other_pid"
+end_other_server
+
+other_server
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	120"
+start_on_this_server "$german"
+geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+check "at 120 dpi the client area is 799x598 (got $geometry)" [ "$geometry" = "799x598" ]
+scaled=$(shot dpi120-start)
+check "at 120 dpi Next is hidden at start" no_text "$scaled" 640 560 121 21
+click_at 322 30 # Interface, at 1.25 times its place
+scaled=$(shot dpi120-interface)
+check "at 120 dpi a click on Interface shows Next" has_text "$scaled" 640 560 121 21
+kill "$other_pid"
+end_other_server
+
 if [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
     mkdir -p "$PAGEWISE_SCREENSHOTS" && cp "$work"/*.png "$PAGEWISE_SCREENSHOTS"/
 fi

@@ -161,9 +161,14 @@ void Window::create_back_buffer()
     xcb_connection_t* c = m_connection.get();
     std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
     std::size_t bytes = pixels * sizeof(software::Pixel);
-    auto* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-    bool have_shm = version != nullptr;
-    std::free(version);
+    // A request of an extension the server lacks would close the connection: ask first.
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
+    bool have_shm = false;
+    if (extension && extension->present) {
+        auto* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+        have_shm = version != nullptr;
+        std::free(version);
+    }
     if (have_shm) {
         int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
         if (id >= 0) {
