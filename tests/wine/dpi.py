@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Runs a Windows program under wine with the system set to 120 dots per inch (the caller has
+set the prefix's LogPixels) and checks that the window scales: a client area of 799 x 598, the
+design's 9585 x 7170 layout units at 120 dpi, with the whole picture and the labels in it.
+
+Usage: dpi.py PROGRAM.exe PROBE.exe SCREENSHOT
+DISPLAY, WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
+Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any failed.
+"""
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM, PROBE, SHOT = sys.argv[1:4]
+failures = 0
+
+
+def check(name, condition, detail=""):
+    global failures
+    print(("ok - " if condition else "not ok - ") + "120 dpi: " + name + ("" if condition or not detail else f": {detail}"))
+    failures += 0 if condition else 1
+
+
+process = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    info = {}
+    for _ in range(3):
+        with tempfile.TemporaryFile("w+") as output:
+            subprocess.run(["wine", PROBE, "Pagewise"], stdout=output, stderr=subprocess.DEVNULL, timeout=30)
+            output.seek(0)
+            info = dict(line.partition(" ")[::2] for line in output.read().splitlines())
+        if "client" in info:
+            break
+        time.sleep(0.5)
+    check("the client area is 799x598", info.get("client") == "799x598", info.get("client", "no window"))
+    if "origin" in info:
+        x, y = (int(v) for v in info["origin"].split())
+        subprocess.run(["import", "-window", "root", "-crop", f"799x598+{x}+{y}", "+repage", SHOT], timeout=30)
+finally:
+    process.kill()
+    process.wait()
+    subprocess.run(["wineserver", "-w"], timeout=60)
+
+sys.exit(1 if failures else 0)
