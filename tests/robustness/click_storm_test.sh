@@ -14,10 +14,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 for program in "$@"; do
     name=$(basename "$program")
-    case "$name" in
-    [Zz]idudazo*) edition=de ;;
-    *) edition=en ;;
-    esac
+    edition=$(edition_of "$program")
     start_xvfb
     export DISPLAY="$xvfb_display"
     err="$work_dir/stderr"

@@ -79,10 +79,7 @@ check_log()
 
 for program in "$@"; do
     name=$(basename "$program")
-    case "$name" in
-    [Zz]idudazo*) edition=de ;;
-    *) edition=en ;;
-    esac
+    edition=$(edition_of "$program")
     start_xvfb
     export DISPLAY="$xvfb_display"
     log="$work_dir/$name.strace"

@@ -18,6 +18,15 @@ cleanup()
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The edition a program shows, from its file name: the German one is Zidudazo.
+edition_of()
+{
+    case "$(basename "$1")" in
+    [Zz]idudazo*) echo de ;;
+    *) echo en ;;
+    esac
+}
+
 # Starts Xvfb on a display it picks itself (-displayfd), so parallel tests never clash over a
 # number; sets xvfb_pid and xvfb_display. The 24-bit depth is what the program paints in.
 start_xvfb()

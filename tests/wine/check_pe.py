@@ -10,6 +10,8 @@ import sys
 
 import pefile
 
+from wine_window import Checks
+
 ICON, BUILD = sys.argv[1], sys.argv[2]
 
 # program file, InternalName
@@ -28,16 +30,7 @@ FIXED = {  # VS_FIXEDFILEINFO field: value
     "FileSubtype": 0,
 }
 
-failures = 0
-
-
-def check(name, condition, detail=""):
-    global failures
-    if condition:
-        print(f"ok - {name}")
-    else:
-        failures += 1
-        print(f"not ok - {name}" + (f": {detail}" if detail else ""))
+check = Checks()
 
 
 def resources(pe):
@@ -123,4 +116,4 @@ for program, internal in PROGRAMS:
     check(f"{program}: manifest asks for per-monitor DPI awareness v2, falling back to v1",
           b"PerMonitorV2, PerMonitor" in manifest and b"true/pm" in manifest)
 
-sys.exit(1 if failures else 0)
+sys.exit(check.status())

@@ -9,27 +9,18 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 """
 import subprocess
 import sys
-import tempfile
 import time
 
+from wine_window import Checks, probe
+
 PROGRAM, PROBE, SHOT = sys.argv[1:4]
-failures = 0
-
-
-def check(name, condition, detail=""):
-    global failures
-    print(("ok - " if condition else "not ok - ") + "120 dpi: " + name + ("" if condition or not detail else f": {detail}"))
-    failures += 0 if condition else 1
-
+check = Checks("120 dpi")
 
 process = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     info = {}
     for _ in range(3):
-        with tempfile.TemporaryFile("w+") as output:
-            subprocess.run(["wine", PROBE, "Pagewise"], stdout=output, stderr=subprocess.DEVNULL, timeout=30)
-            output.seek(0)
-            info = dict(line.partition(" ")[::2] for line in output.read().splitlines())
+        info = probe(PROBE)
         if "client" in info:
             break
         time.sleep(0.5)
@@ -42,4 +33,4 @@ finally:
     process.wait()
     subprocess.run(["wineserver", "-w"], timeout=60)
 
-sys.exit(1 if failures else 0)
+sys.exit(check.status())

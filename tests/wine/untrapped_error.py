@@ -11,58 +11,24 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 import os
 import subprocess
 import sys
-import tempfile
 import time
+
+from wine_window import Checks, Screen, probe, run
 
 
 PROGRAM, PROBE, SHOTS = sys.argv[1:4]
-WIDTH, HEIGHT = 639, 478
 NEXT = (528, 448, 609, 465)
 HEADING = (32, 56, 601, 89)
-failures = 0
-
-
-def check(name, condition, detail=""):
-    global failures
-    print(("ok - " if condition else "not ok - ") + "untrapped error: " + name + ("" if condition or not detail else f": {detail}"))
-    failures += 0 if condition else 1
-    return condition
-
-
-def run(*command):
-    return subprocess.run(command, capture_output=True, text=True, timeout=30)
-
-
-def capture(origin, path):
-    x, y = origin
-    run("import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}", "+repage", path)
-    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, timeout=30).stdout
-
-
-def text_pixels(pixels, rect):
-    left, top, right, bottom = rect
-    count = 0
-    for y in range(top, bottom):
-        for x in range(left, right):
-            r, g, b = pixels[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3]
-            count += r >= 160 and g >= 96 and r - b >= 48
-    return count
-
-
-def probe():
-    with tempfile.TemporaryFile("w+") as output:
-        subprocess.run(["wine", PROBE, "Pagewise"], stdout=output, stderr=subprocess.DEVNULL, timeout=30)
-        output.seek(0)
-        return dict(line.partition(" ")[::2] for line in output.read().splitlines())
+check = Checks("untrapped error")
 
 
 process = subprocess.Popen(["wine", PROGRAM, "en", "3"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    info = probe()
+    info = probe(PROBE)
     if not check("the window appears", "origin" in info, str(info)):
         raise SystemExit(1)
     origin = tuple(int(v) for v in info["origin"].split())
-    before = capture(origin, os.path.join(SHOTS, "failing-1-start.png"))
+    before = Screen(origin, os.path.join(SHOTS, "failing-1-start.png"))
     main_windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
     run("xdotool", "mousemove", str(origin[0] + 258), str(origin[1] + 24))
     time.sleep(0.1)
@@ -74,11 +40,11 @@ try:
         if box:
             break
     check("a message box titled Pagewise appears", bool(box))
-    after = capture(origin, os.path.join(SHOTS, "failing-2-message.png"))
+    after = Screen(origin, os.path.join(SHOTS, "failing-2-message.png"))
     run("import", "-window", "root", os.path.join(SHOTS, "failing-3-screen.png"))
-    check("the write before the failure stays: Next is shown", text_pixels(after, NEXT) >= 15)
+    check("the write before the failure stays: Next is shown", after.text_pixels(NEXT) >= 15)
     check("the failed write was not made: the heading is still Welcome Page",
-          after[(HEADING[1] * WIDTH) * 3:(HEADING[3] * WIDTH) * 3] == before[(HEADING[1] * WIDTH) * 3:(HEADING[3] * WIDTH) * 3])
+          after.region(HEADING) == before.region(HEADING))
     if box:
         run("xdotool", "windowfocus", "--sync", box[0])
         run("xdotool", "key", "Return")
@@ -92,4 +58,4 @@ finally:
         process.kill()
         process.wait()
 
-sys.exit(1 if failures else 0)
+sys.exit(check.status())

@@ -12,12 +12,12 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 import os
 import subprocess
 import sys
-import tempfile
 import time
+
+from wine_window import HEIGHT, WIDTH, Checks, Screen, probe, run
 
 PROGRAM, PROBE, EDITION, SHOTS = sys.argv[1:5]
 NAME = os.path.splitext(os.path.basename(PROGRAM))[0]
-WIDTH, HEIGHT = 639, 478
 
 # Client-area rectangles in pixels at 96 dpi (left, top, right, bottom).
 LABEL3 = (218, 16, 299, 33)  # "Interface"
@@ -25,67 +25,12 @@ PREV = (24, 448, 137, 465)
 NEXT = {"english": (528, 448, 609, 465), "german": (512, 448, 609, 465)}[EDITION]
 HEADING = (32, 56, 601, 89)
 
-failures = 0
-
-
-def check(name, condition, detail=""):
-    global failures
-    if condition:
-        print(f"ok - {NAME}: {name}")
-    else:
-        failures += 1
-        print(f"not ok - {NAME}: {name}" + (f": {detail}" if detail else ""))
-    return condition
-
-
-def run(*command, **kwargs):
-    return subprocess.run(command, capture_output=True, text=True, timeout=30, **kwargs)
-
-
-class Screen:
-    """The client area as RGB bytes, taken from the X server's root window."""
-
-    def __init__(self, origin, path):
-        x, y = origin
-        run("import", "-window", "root", "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}", "+repage", path)
-        self.pixels = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                                     timeout=30).stdout
-
-    def text_pixels(self, rect):
-        """Pixels of the labels' light orange (FFC080, blended at glyph edges) in rect; the picture
-        under the labels is far darker."""
-        left, top, right, bottom = rect
-        count = 0
-        for y in range(top, bottom):
-            row = y * WIDTH * 3
-            for x in range(left, right):
-                r, g, b = self.pixels[row + x * 3:row + x * 3 + 3]
-                if r >= 160 and g >= 96 and r - b >= 48:
-                    count += 1
-        return count
-
-    def region(self, rect):
-        left, top, right, bottom = rect
-        return b"".join(self.pixels[(y * WIDTH + left) * 3:(y * WIDTH + right) * 3] for y in range(top, bottom))
-
-
-def probe():
-    # Through a file, not a pipe: the wine processes that start with the first program inherit
-    # its handles and would hold a pipe open long after the probe ends.
-    with tempfile.TemporaryFile("w+") as output:
-        subprocess.run(["wine", PROBE, "Pagewise"], stdout=output, stderr=subprocess.DEVNULL, timeout=30)
-        output.seek(0)
-        lines = output.read().splitlines()
-    values = {}
-    for line in lines:
-        key, _, value = line.partition(" ")
-        values[key] = value.strip()
-    return values
+check = Checks(NAME)
 
 
 process = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    info = probe()
+    info = probe(PROBE)
     if not check("window appears", "client" in info, str(info)):
         raise SystemExit(1)
     check("title is Pagewise", info.get("title") == "Pagewise", info.get("title"))
@@ -167,4 +112,4 @@ finally:
         process.kill()
         process.wait()
 
-sys.exit(1 if failures else 0)
+sys.exit(check.status())
