@@ -69,12 +69,16 @@ void Form::press(Point p, bool second_of_double_click)
 void Form::release(Point p)
 {
     Control* pressed = std::exchange(m_pressed, nullptr);
-    if (!pressed || control_at(p) != pressed)
-        return;
+    if (pressed && control_at(p) == pressed)
+        click(*pressed);
+}
+
+void Form::click(Control& control)
+{
     // The event loop is the only boundary errors cross: whatever a handler lets escape is an
     // untrapped error that ends the run.
     try {
-        pressed->click();
+        control.click();
     } catch (const std::exception& error) {
         m_untrapped_error = error.what();
     } catch (...) {
@@ -120,6 +124,13 @@ void Form::paint(Painter& painter, PixelRect area) const
 void Form::invalidate(const Control& control)
 {
     m_dirty = unite(m_dirty, intersect(pixel_rect(control), client_rect()));
+}
+
+void Form::set_announcing(bool on)
+{
+    m_announcing = on;
+    if (!on)
+        m_writes.clear();
 }
 
 void Form::invalidate_all() { m_dirty = client_rect(); }

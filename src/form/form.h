@@ -58,6 +58,9 @@ public:
     void press(Point p, bool second_of_double_click);
     void release(Point p);
     void cancel_press() { m_pressed = nullptr; }
+    // Runs a clickable control's handler as a click does; what it lets escape becomes the
+    // untrapped error. Mouse clicks and assistive technology's "click" action both come here.
+    void click(Control& control);
 
     // A handler that let an error escape ended the program's run: the backend shows what was
     // written before the failure, reports the error and ends the program.
@@ -69,6 +72,20 @@ public:
     void invalidate(const Control& control);
     void invalidate_all();
     PixelRect take_dirty() { return std::exchange(m_dirty, PixelRect {}); }
+
+    // Caption and visibility writes that changed something, in order, kept only while
+    // assistive technology listens (see form/accessibility.h).
+    struct Write {
+        const Control* control;
+        Property property;
+    };
+    void set_announcing(bool on);
+    void note_write(const Control& control, Property property)
+    {
+        if (m_announcing)
+            m_writes.push_back({ &control, property });
+    }
+    std::vector<Write> take_writes() { return std::exchange(m_writes, {}); }
 
     void set_access_hook(AccessHook hook) { m_access_hook = std::move(hook); }
     void check_access(const Access& access) const
@@ -85,6 +102,8 @@ private:
     Control* m_pressed = nullptr;
     std::optional<std::string> m_untrapped_error;
     AccessHook m_access_hook;
+    bool m_announcing = false;
+    std::vector<Write> m_writes;
 };
 
 } // namespace form

@@ -11,6 +11,7 @@ Label::Label(Form& form, LabelDesign design)
     , m_fore_color(design.fore_color)
     , m_font(std::move(design.font))
     , m_tab_index(design.tab_index)
+    , m_heading_level(design.heading_level)
     , m_back_color(design.back_color)
 {
 }
@@ -30,6 +31,7 @@ void Label::Caption(std::u16string_view text)
     m_layout.reset();
     if (m_visible)
         m_form.invalidate(*this);
+    m_form.note_write(*this, Property::Caption);
 }
 
 void Label::Visible(bool visible)
@@ -39,6 +41,7 @@ void Label::Visible(bool visible)
         return;
     m_visible = visible;
     m_form.invalidate(*this);
+    m_form.note_write(*this, Property::Visible);
 }
 
 const std::vector<LaidOutLine>& Label::lines(PixelRect rect, TextMeasurer& measurer) const

@@ -22,6 +22,7 @@ struct LabelDesign {
     FontSpec font {};    // default: the window's default font
     int tab_index = 0;
     std::optional<Color> back_color {}; // none: transparent, only the glyphs are drawn
+    int heading_level = 0; // above 0: assistive technology sees a heading of that level
 };
 
 // A text label with a transparent background: it draws only the glyphs of its caption, laid out
@@ -42,6 +43,7 @@ public:
     const FontSpec& font() const { return m_font; }
     int tab_index() const { return m_tab_index; }
     std::optional<Color> back_color() const { return m_back_color; }
+    int heading_level() const { return m_heading_level; }
     const std::vector<LaidOutLine>& lines(PixelRect rect, TextMeasurer& measurer) const;
 
     void on_click(std::function<void()> handler) { m_click = std::move(handler); }
@@ -54,6 +56,7 @@ private:
     Color m_fore_color;
     FontSpec m_font;
     int m_tab_index;
+    int m_heading_level;
     std::optional<Color> m_back_color;
     std::function<void()> m_click;
 

@@ -24,22 +24,23 @@ struct LabelRow {
     int tab_index;
     Text caption;
     bool heading_font;
+    int heading_level; // what assistive technology announces; 0: not a heading
 };
 
 // The eleven labels, topmost first; the picture Image1 lies under all of them.
 constexpr std::array<LabelRow, 11> label_rows { {
-    // name        left  top   width height  place               shown  alignment          tab caption            heading font
-    { "prev",      { 360, 6720, 1695, 255 }, Place::Fixed,       false, Alignment::Left,   10, Text::Previous,    false },
-    { "nextp",     {},                       Place::EditionNext, false, Alignment::Left,    9, Text::Next,        false },
-    { "Label6",    { 7800, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  8, Text::Topic6,      false },
-    { "Label5",    { 6288, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  7, Text::Topic5,      false },
-    { "Label4",    { 4776, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  6, Text::Topic4,      false },
-    { "Label3",    { 3264, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  5, Text::Topic3,      false },
-    { "Label2",    { 1752, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  4, Text::Topic2,      false },
-    { "Label1",    { 240,  240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  3, Text::Topic1,      false },
-    { "WelcomeUp", { 480,  840, 8535, 495 }, Place::Fixed,       true,  Alignment::Centre,  2, Text::Heading,     true  },
-    { "Foot",      { 3592, 6600, 2400, 375 }, Place::Fixed,      true,  Alignment::Centre,  1, Text::Footer,      false },
-    { "welcome",   {},                       Place::EditionBody, true,  Alignment::Centre,  0, Text::StartupBody, false },
+    // name        left  top   width height  place               shown  alignment          tab caption            heading font  level
+    { "prev",      { 360, 6720, 1695, 255 }, Place::Fixed,       false, Alignment::Left,   10, Text::Previous,    false, 0 },
+    { "nextp",     {},                       Place::EditionNext, false, Alignment::Left,    9, Text::Next,        false, 0 },
+    { "Label6",    { 7800, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  8, Text::Topic6,      false, 0 },
+    { "Label5",    { 6288, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  7, Text::Topic5,      false, 0 },
+    { "Label4",    { 4776, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  6, Text::Topic4,      false, 0 },
+    { "Label3",    { 3264, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  5, Text::Topic3,      false, 0 },
+    { "Label2",    { 1752, 240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  4, Text::Topic2,      false, 0 },
+    { "Label1",    { 240,  240, 1215, 255 }, Place::Fixed,       true,  Alignment::Centre,  3, Text::Topic1,      false, 0 },
+    { "WelcomeUp", { 480,  840, 8535, 495 }, Place::Fixed,       true,  Alignment::Centre,  2, Text::Heading,     true,  1 },
+    { "Foot",      { 3592, 6600, 2400, 375 }, Place::Fixed,      true,  Alignment::Centre,  1, Text::Footer,      false, 0 },
+    { "welcome",   {},                       Place::EditionBody, true,  Alignment::Centre,  0, Text::StartupBody, false, 0 },
 } };
 
 constexpr form::UnitRect picture_rect { 0, 0, 9600, 7200 };
@@ -87,7 +88,8 @@ bool build(form::Form& form, const editions::TextSet& texts, const manual::PageC
             .alignment = row.alignment,
             .fore_color = label_colour,
             .font = row.heading_font ? heading_font() : form::FontSpec {},
-            .tab_index = row.tab_index });
+            .tab_index = row.tab_index,
+            .heading_level = row.heading_level });
     }
     form.add_picture("Image1", picture_rect, picture_jpeg());
     return true;
