@@ -9,17 +9,13 @@ set -u
 english=$1
 german=$2
 pages_tool=$3
-work=$(mktemp -d)
-display=:$(( 100 + $$ % 800 ))
+. "$(dirname "$0")/../support/xserver.sh"
+work=$work_dir
 passed=0
 failed=0
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+start_xserver -screen 0 800x600x24
+display=$DISPLAY
 
 check() { # description, then a command that must succeed
     local what=$1
@@ -50,7 +46,8 @@ run_program() { # binary, class, edition
     local binary=$1 class=$2 edition=$3
     "$binary" 2>"$work/stderr" &
     local pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+    track_pid "$pid"
+    window=$(window_of "$pid")
     if [ -z "$window" ]; then
         check "$class: a window appears" false
         kill "$pid" 2>/dev/null
@@ -115,11 +112,10 @@ run_program() { # binary, class, edition
     walk_all_pages "$edition"
 
     xdotool mousemove --window "$window" 300 200 key alt+F4
-    local status=0 waited=0
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
-    if kill -0 "$pid" 2>/dev/null; then
+    local status=0
+    if ! ends_within "$pid" 10; then
         check "$class: Alt+F4 ends the program" false
-        kill "$pid"
+        stop_process "$pid"
     else
         wait "$pid"
         status=$?
@@ -154,21 +150,17 @@ run_program "$german" Zidudazo de
 # Other servers: one without shared memory, where the frame goes out in strips of plain
 # requests, and one whose resources ask for 120 dpi, where everything scales by 1.25.
 other_server() { # extra Xvfb arguments...
-    local number=$(( 1000 + $$ % 800 ))
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
-    other_xvfb=$!
-    export DISPLAY=":$number"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    start_xserver "$@"
 }
 end_other_server() {
-    kill "$other_xvfb" 2>/dev/null
-    wait "$other_xvfb" 2>/dev/null
+    stop_process "$xserver_pid"
     export DISPLAY=$display
 }
 start_on_this_server() { # binary
     "$1" 2>"$work/stderr" &
     other_pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$other_pid" | head -n 1)
+    track_pid "$other_pid"
+    window=$(window_of "$other_pid")
     sleep 0.3
     # Without a window the screenshots below would wait for a click on the screen.
     [ -n "$window" ] || window=root
@@ -182,7 +174,7 @@ check "without shared memory: the start-up screen as rendered" \
 click_at 258 24
 check "without shared memory: a click repaints as rendered" \
     same_as_rendered "$(shot no-shm-interface)" en "Interface 1"
-kill "$other_pid"
+stop_process "$other_pid"
 end_other_server
 
 other_server
@@ -195,7 +187,7 @@ check "at 120 dpi Next is hidden at start" no_text "$scaled" 640 560 121 21
 click_at 322 30 # Interface, at 1.25 times its place
 scaled=$(shot dpi120-interface)
 check "at 120 dpi a click on Interface shows Next" has_text "$scaled" 640 560 121 21
-kill "$other_pid"
+stop_process "$other_pid"
 end_other_server
 
 if [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then

@@ -4,7 +4,7 @@
 # normally. PAGEWISE_STORM_SEED and PAGEWISE_STORM_EVENTS change the storm.
 #   click_storm_test.sh DRIVER PROGRAM...
 set -u
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/common.sh"
 driver=$1
 shift
 seed=${PAGEWISE_STORM_SEED:-4242}
@@ -15,12 +15,11 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 for program in "$@"; do
     name=$(basename "$program")
     edition=$(edition_of "$program")
-    start_xvfb
-    export DISPLAY="$xvfb_display"
+    start_xserver
     err="$work_dir/stderr"
     "$program" 2>"$err" >/dev/null </dev/null &
     pid=$!
-    started_pids="$started_pids $pid"
+    track_pid "$pid"
     window=$(window_of "$pid")
     if [ -z "$window" ]; then
         fail "$name: no window"
@@ -47,7 +46,7 @@ for program in "$@"; do
         [ "$status" -eq 0 ] || fail "$name: exit status $status after the storm"
         [ -s "$err" ] && { fail "$name: wrote to stderr:"; sed 's/^/    /' "$err" >&2; }
     fi
-    stop_process "$xvfb_pid"
+    stop_process "$xserver_pid"
 done
 
 if [ "$failures" -ne 0 ]; then

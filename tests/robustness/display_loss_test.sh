@@ -4,7 +4,7 @@
 # and when the server dies under a running window. A hang or a death by signal is a fault.
 #   display_loss_test.sh PROGRAM...
 set -u
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/common.sh"
 
 # Generous against a loaded machine, yet far below anything a person would call a hang.
 limit_s=${PAGEWISE_END_LIMIT_S:-1}
@@ -45,7 +45,7 @@ run_without_display()
     err="$work_dir/stderr"
     env "$@" "$program" 2>"$err" >/dev/null &
     pid=$!
-    started_pids="$started_pids $pid"
+    track_pid "$pid"
     expect_clean_failure "$what" "$pid" "$err"
 }
 
@@ -55,45 +55,45 @@ while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do
     absent=$((absent + 1))
 done
 
-start_xvfb
+start_xserver
 for program in "$@"; do
     name=$(basename "$program")
     run_without_display "$name, DISPLAY unset" "$program" -u DISPLAY
     run_without_display "$name, DISPLAY empty" "$program" DISPLAY=
     run_without_display "$name, DISPLAY=:$absent (no server)" "$program" DISPLAY=":$absent"
     run_without_display "$name, DISPLAY=nonsense" "$program" DISPLAY="no such display"
-    run_without_display "$name, DISPLAY=$xvfb_display.7 (no such screen)" "$program" DISPLAY="$xvfb_display.7"
+    run_without_display "$name, DISPLAY=$xserver_display.7 (no such screen)" "$program" DISPLAY="$xserver_display.7"
 done
-stop_process "$xvfb_pid"
+stop_process "$xserver_pid"
 
 # The server goes away under a running window, without a word to its clients.
 for program in "$@"; do
     name=$(basename "$program")
-    start_xvfb
+    start_xserver
     err="$work_dir/stderr"
-    DISPLAY=$xvfb_display "$program" 2>"$err" >/dev/null &
+    DISPLAY=$xserver_display "$program" 2>"$err" >/dev/null &
     pid=$!
-    started_pids="$started_pids $pid"
-    if [ -z "$(DISPLAY=$xvfb_display window_of "$pid")" ]; then
+    track_pid "$pid"
+    if [ -z "$(DISPLAY=$xserver_display window_of "$pid")" ]; then
         fail "$name: no window appeared"
         stop_process "$pid"
     else
-        kill -9 "$xvfb_pid"
+        kill -9 "$xserver_pid"
         expect_clean_failure "$name, X server killed" "$pid" "$err"
     fi
-    stop_process "$xvfb_pid"
+    stop_process "$xserver_pid"
 done
 
 # The server dies in the middle of a burst of clicks, while the program reads, paints and
 # writes; wherever the loss meets it, it must end the same way.
 for program in "$@"; do
     name=$(basename "$program")
-    start_xvfb
+    start_xserver
     err="$work_dir/stderr"
-    DISPLAY=$xvfb_display "$program" 2>"$err" >/dev/null &
+    DISPLAY=$xserver_display "$program" 2>"$err" >/dev/null &
     pid=$!
-    started_pids="$started_pids $pid"
-    window=$(DISPLAY=$xvfb_display window_of "$pid")
+    track_pid "$pid"
+    window=$(DISPLAY=$xserver_display window_of "$pid")
     if [ -z "$window" ]; then
         fail "$name: no window appeared"
         stop_process "$pid"
@@ -102,15 +102,15 @@ for program in "$@"; do
         for _ in $(seq 200); do
             echo "mousemove --window $window 56 24 click 1 mousemove --window $window 258 24 click 1"
         done >"$work_dir/burst"
-        DISPLAY=$xvfb_display xdotool - <"$work_dir/burst" >/dev/null 2>&1 &
+        DISPLAY=$xserver_display xdotool - <"$work_dir/burst" >/dev/null 2>&1 &
         burst=$!
-        started_pids="$started_pids $burst"
+        track_pid "$burst"
         sleep 0.2
-        kill -9 "$xvfb_pid"
+        kill -9 "$xserver_pid"
         expect_clean_failure "$name, X server killed during clicks" "$pid" "$err"
         stop_process "$burst"
     fi
-    stop_process "$xvfb_pid"
+    stop_process "$xserver_pid"
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -6,7 +6,7 @@
 #   side_effects_test.sh LOCATOR PROGRAM...
 # LOCATOR prints a control's centre ("failing_viewer en|de centre NAME").
 set -u
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/common.sh"
 locator=$1
 shift
 failures=0
@@ -80,12 +80,11 @@ check_log()
 for program in "$@"; do
     name=$(basename "$program")
     edition=$(edition_of "$program")
-    start_xvfb
-    export DISPLAY="$xvfb_display"
+    start_xserver
     log="$work_dir/$name.strace"
     strace -f -qq -e trace=file,network,desc -o "$log" "$program" </dev/null >/dev/null 2>"$work_dir/stderr" &
     tracer=$!
-    started_pids="$started_pids $tracer"
+    track_pid "$tracer"
     # strace runs the program as its child; the window belongs to that child.
     for _ in $(seq 100); do
         pid=$(ps -o pid= --ppid "$tracer" | tr -d ' ' | head -n 1)
@@ -96,7 +95,7 @@ for program in "$@"; do
     if [ -z "$window" ]; then
         fail "$name: no window"
         stop_process "$tracer"
-        stop_process "$xvfb_pid"
+        stop_process "$xserver_pid"
         continue
     fi
     for control in Label3 nextp nextp prev Label5 nextp Label4 nextp Label6 Label2 Label1; do
@@ -120,7 +119,7 @@ for program in "$@"; do
     else
         echo "ok: $name: $(grep -c . "$log") traced calls, none outside the allowed"
     fi
-    stop_process "$xvfb_pid"
+    stop_process "$xserver_pid"
 done
 
 if [ "$failures" -ne 0 ]; then

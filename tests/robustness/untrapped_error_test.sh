@@ -5,7 +5,7 @@
 # test is the real window and event loop with a failure planted at the Nth access of the run.
 #   untrapped_error_test.sh FAILING_VIEWER
 set -u
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/common.sh"
 viewer=$1
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -45,12 +45,11 @@ other_window()
 
 while read -r edition fail_at clicks ending; do
     what="$edition, failing access $fail_at, clicks $clicks, ending $ending"
-    start_xvfb
-    export DISPLAY="$xvfb_display"
+    start_xserver
     err="$work_dir/stderr"
     "$viewer" "$edition" "$fail_at" 2>"$err" >/dev/null </dev/null &
     pid=$!
-    started_pids="$started_pids $pid"
+    track_pid "$pid"
     window=$(window_of "$pid")
     if [ -z "$window" ]; then
         fail "$what: no window"
@@ -74,7 +73,7 @@ while read -r edition fail_at clicks ending; do
             # While the message is up the failed window takes no more clicks.
             click "$window" Label1
             if [ "$ending" = server-killed ]; then
-                kill -9 "$xvfb_pid"
+                kill -9 "$xserver_pid"
             else
                 xdotool key --window "$dialog" "$ending" </dev/null 2>/dev/null
             fi
@@ -84,7 +83,7 @@ while read -r edition fail_at clicks ending; do
     if ! ends_within "$pid" 10; then
         fail "$what: still running"
         stop_process "$pid"
-        stop_process "$xvfb_pid"
+        stop_process "$xserver_pid"
         continue
     fi
     wait "$pid"
@@ -101,7 +100,7 @@ while read -r edition fail_at clicks ending; do
         fail "$what: a window is still there"
     fi
     echo "done: $what: status $status: $(tr '\n' '|' <"$err")"
-    stop_process "$xvfb_pid"
+    stop_process "$xserver_pid"
 done <<CASES
 $cases
 CASES
