@@ -106,8 +106,10 @@ void Form::paint(Painter& painter, PixelRect area) const
         } else if (const auto* label = dynamic_cast<const Label*>(&control)) {
             if (label->back_color())
                 painter.fill_rect(rect, *label->back_color(), clip);
-            FontMetrics metrics = label->font().underline ? painter.metrics(label->font()) : FontMetrics {};
+            FontMetrics metrics = painter.metrics(label->font());
             for (const LaidOutLine& line : label->lines(rect, painter)) {
+                // The layout keeps every line that starts inside the label; the last of them may
+                // reach below its bottom edge and is cut off there by the clip, not dropped.
                 if (line.baseline - metrics.ascent >= clip.bottom)
                     break;
                 painter.draw_text(label->font(), line.text, { line.x, line.baseline }, label->fore_color(), clip);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -126,6 +127,57 @@ TEST(Painting, ScalesWithTheScreenDensity)
     screen.update();
     EXPECT_EQ(screen.image().width, 300);
     EXPECT_EQ(screen.image().height, 150);
+}
+
+// The last line of a label may start inside it and reach below its bottom edge: it is drawn
+// and cut off at the edge, at every density, rather than dropped or drawn past the edge.
+TEST(Painting, ALastLineReachingBelowTheBottomEdgeIsCutOffThereNotDropped)
+{
+    for (int dpi : { 96, 101, 120, 144, 192 }) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        form::Density density(dpi);
+        auto with_label = [&](std::u16string caption, int height_units) {
+            auto f = std::make_unique<form::Form>(form::FormDesign { "Form", u"Test", 200 * 15, 100 * 15, {} });
+            f->add_label({ .name = "text", .rect = { 300, 150, 2400, height_units }, .caption = std::move(caption),
+                .fore_color = orange });
+            f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture_jpeg());
+            return f;
+        };
+        // First find where the second line lies at this density, then cut the label's height so
+        // that its bottom edge runs through that line above its baseline.
+        auto probe = with_label(u"Hg", 1440);
+        Screen probe_screen(*probe, density);
+        form::FontMetrics m = probe_screen.painter().metrics({});
+        form::PixelRect full = probe->pixel_rect(*probe->find("text"));
+        int cut_row = full.top + m.line_height + m.ascent / 2; // the second line's ascent, halfway
+        int height_units = (cut_row - full.top) * form::units_per_inch / dpi;
+
+        auto cut = with_label(u"Hg\r\nHg", height_units);
+        Screen cut_screen(*cut, density);
+        cut_screen.update();
+        auto bare = with_label(u"Hg", height_units);
+        Screen bare_screen(*bare, density);
+        bare_screen.update();
+        form::PixelRect rect = cut->pixel_rect(*cut->find("text"));
+        int second_top = rect.top + m.line_height;
+        ASSERT_LT(second_top, rect.bottom);
+        ASSERT_GT(second_top + m.ascent, rect.bottom); // the cut runs above the baseline
+
+        auto ink_rows = [&](int from, int to) {
+            int rows = 0;
+            for (int y = from; y < to; ++y) {
+                for (int x = 0; x < cut_screen.image().width; ++x) {
+                    if (cut_screen.pixel(x, y) != bare_screen.pixel(x, y)) {
+                        ++rows;
+                        break;
+                    }
+                }
+            }
+            return rows;
+        };
+        EXPECT_GT(ink_rows(second_top, rect.bottom), 0) << "the cut-off line is not drawn";
+        EXPECT_EQ(ink_rows(rect.bottom, cut_screen.image().height), 0) << "drawn below the bottom edge";
+    }
 }
 
 } // namespace
