@@ -1,6 +1,6 @@
 #include "form/form.h"
 
-#include <exception>
+#include "form/failure_report.h"
 
 namespace form {
 
@@ -79,10 +79,8 @@ void Form::click(Control& control)
     // untrapped error that ends the run.
     try {
         control.click();
-    } catch (const std::exception& error) {
-        m_untrapped_error = error.what();
     } catch (...) {
-        m_untrapped_error = "unknown error";
+        m_untrapped_error = current_error_message();
     }
 }
 

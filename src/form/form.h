@@ -66,6 +66,11 @@ public:
     // written before the failure, reports the error and ends the program.
     std::optional<std::string> take_untrapped_error() { return std::exchange(m_untrapped_error, std::nullopt); }
 
+    // A handler may end its form's window, as a dialog's OK button does; the backend closes the
+    // window once the click is over.
+    void close() { m_closed = true; }
+    bool is_closed() const { return m_closed; }
+
     // Paints the area: the picture first, then the shown labels from the bottom of the stacking
     // order up, each clipped to its rectangle and to the area.
     void paint(Painter& painter, PixelRect area) const;
@@ -101,6 +106,7 @@ private:
     PixelRect m_dirty;
     Control* m_pressed = nullptr;
     std::optional<std::string> m_untrapped_error;
+    bool m_closed = false;
     AccessHook m_access_hook;
     bool m_announcing = false;
     std::vector<Write> m_writes;

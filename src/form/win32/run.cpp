@@ -1,27 +1,17 @@
+// The Windows backend, and how it differs from the others:
+// - window: a Win32 window of fixed size (no sizing frame, no maximise button);
+// - density: per monitor, followed when the window moves to another one (WM_DPICHANGED);
+// - painting: GDI into a back buffer, the picture decoded by the system's OLE picture loader;
+// - text: the system's fonts through GDI;
+// - an untrapped error and a start-up failure: the system's message box.
 #include "form/backend.h"
-#include "form/win32/text.h"
+#include "form/failure_report.h"
+#include "form/win32/message_box.h"
 #include "form/win32/window.h"
 
 #include <objbase.h>
 
-#include <cstdio>
-#include <exception>
-#include <string>
-
 namespace form {
-
-namespace {
-
-// A start-up failure: there is no window to own the message, so it stands alone.
-void report(const ProgramIdentity& identity, const std::string& message)
-{
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(identity.name.size()), identity.name.data(), message.c_str());
-    std::wstring text = win32::widen(message);
-    std::wstring title = win32::widen(identity.name);
-    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
-}
-
-} // namespace
 
 int run(Form& form, const ProgramIdentity& identity)
 {
@@ -31,8 +21,9 @@ int run(Form& form, const ProgramIdentity& identity)
     try {
         win32::Window window(form, identity);
         status = window.run_until_closed();
-    } catch (const std::exception& error) {
-        report(identity, error.what());
+    } catch (...) {
+        // There is no window to own the message, so it stands alone.
+        win32::show_message_box(nullptr, report_failure(identity.name, current_error_message()));
     }
     if (SUCCEEDED(com))
         CoUninitialize();

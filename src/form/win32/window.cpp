@@ -1,12 +1,13 @@
 #include "form/win32/window.h"
 
+#include "form/failure_report.h"
+#include "form/utf8.h"
 #include "form/win32/dpi.h"
+#include "form/win32/message_box.h"
 #include "form/win32/text.h"
 
 #include <windowsx.h>
 
-#include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -24,7 +25,7 @@ Window::Window(Form& form, const ProgramIdentity& identity)
     : m_form(form)
     , m_identity(identity)
     , m_instance(GetModuleHandleW(nullptr))
-    , m_class_name(widen(identity.class_name))
+    , m_class_name(from_utf8(identity.class_name))
 {
     WNDCLASSEXW window_class {};
     window_class.cbSize = sizeof window_class;
@@ -33,7 +34,7 @@ Window::Window(Form& form, const ProgramIdentity& identity)
     window_class.hInstance = m_instance;
     window_class.hIcon = LoadIconW(m_instance, MAKEINTRESOURCEW(program_icon));
     window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    window_class.lpszClassName = m_class_name.c_str();
+    window_class.lpszClassName = wide(m_class_name);
     if (!RegisterClassExW(&window_class))
         throw std::runtime_error("the window class could not be registered");
 
@@ -42,10 +43,10 @@ Window::Window(Form& form, const ProgramIdentity& identity)
     PixelRect client = m_form.client_rect();
     SIZE outer = window_size_for_client(client.width(), client.height(), style, ex_style, system_dpi());
     std::u16string caption(m_form.caption());
-    m_window = CreateWindowExW(ex_style, m_class_name.c_str(), wide(caption), style, CW_USEDEFAULT, CW_USEDEFAULT,
+    m_window = CreateWindowExW(ex_style, wide(m_class_name), wide(caption), style, CW_USEDEFAULT, CW_USEDEFAULT,
         outer.cx, outer.cy, nullptr, nullptr, m_instance, this);
     if (!m_window) {
-        UnregisterClassW(m_class_name.c_str(), m_instance);
+        UnregisterClassW(wide(m_class_name), m_instance);
         throw std::runtime_error("the window could not be created");
     }
     if (int dpi = window_dpi(m_window); dpi != m_form.density().dpi()) {
@@ -63,7 +64,7 @@ Window::~Window()
         DestroyWindow(m_window);
     m_painter.reset();
     m_back_buffer.reset();
-    UnregisterClassW(m_class_name.c_str(), m_instance);
+    UnregisterClassW(wide(m_class_name), m_instance);
 }
 
 int Window::run_until_closed()
@@ -77,8 +78,7 @@ int Window::run_until_closed()
         DispatchMessageW(&message);
     }
     if (m_failure) {
-        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(m_identity.name.size()), m_identity.name.data(),
-            m_failure->c_str());
+        report_failure(m_identity.name, *m_failure);
         return 1;
     }
     return static_cast<int>(message.wParam);
@@ -97,10 +97,8 @@ LRESULT CALLBACK Window::procedure(HWND window, UINT message, WPARAM wparam, LPA
     // Exceptions must not unwind through the system's frames that called us.
     try {
         return self->handle(message, wparam, lparam);
-    } catch (const std::exception& error) {
-        self->m_failure = error.what();
     } catch (...) {
-        self->m_failure = "unknown error";
+        self->m_failure = current_error_message();
     }
     PostQuitMessage(1);
     return 0;
@@ -152,6 +150,8 @@ void Window::on_release(LPARAM lparam)
     update();
     if (auto error = m_form.take_untrapped_error())
         end_with_untrapped_error(*error);
+    else if (m_form.is_closed())
+        DestroyWindow(m_window);
 }
 
 void Window::on_dpi_changed(int dpi, const RECT& suggested)
@@ -198,11 +198,7 @@ void Window::update()
 void Window::end_with_untrapped_error(const std::string& message)
 {
     UpdateWindow(m_window);
-    std::fprintf(stderr, "%.*s: run-time error: %s\n", static_cast<int>(m_identity.name.size()),
-        m_identity.name.data(), message.c_str());
-    std::wstring text = L"Run-time error: " + widen(message);
-    std::wstring title = widen(m_identity.name);
-    MessageBoxW(m_window, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    show_message_box(m_window, report_untrapped_error(m_identity.name, message));
     m_exit_status = 1;
     DestroyWindow(m_window);
 }

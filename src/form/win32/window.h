@@ -48,7 +48,7 @@ private:
     Form& m_form;
     const ProgramIdentity& m_identity;
     HINSTANCE m_instance;
-    std::wstring m_class_name;
+    std::u16string m_class_name;
     HWND m_window = nullptr;
     std::unique_ptr<BackBuffer> m_back_buffer;
     std::unique_ptr<GdiPainter> m_painter;

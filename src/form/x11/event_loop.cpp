@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace form::x11 {
 
@@ -18,78 +19,119 @@ struct EventFree {
 };
 using Event = std::unique_ptr<xcb_generic_event_t, EventFree>;
 
+template<typename Specific>
+const Specific& as(const xcb_generic_event_t& event)
+{
+    return reinterpret_cast<const Specific&>(event);
+}
+
+// What an event handler decides: go on dispatching (nothing), or end the loop so.
+using Outcome = std::optional<LoopEnd>;
+constexpr std::nullopt_t go_on = std::nullopt;
+
+class Dispatcher {
+public:
+    Dispatcher(Connection& connection, Window& window, Form& form, Window* owner)
+        : m_connection(connection)
+        , m_window(window)
+        , m_form(form)
+        , m_owner(owner)
+    {
+    }
+
+    Outcome handle(const xcb_generic_event_t& event)
+    {
+        switch (event.response_type & 0x7f) {
+        case XCB_EXPOSE: return on_expose(as<xcb_expose_event_t>(event));
+        case XCB_BUTTON_PRESS: return on_press(as<xcb_button_press_event_t>(event));
+        case XCB_BUTTON_RELEASE: return on_release(as<xcb_button_release_event_t>(event));
+        case XCB_KEY_PRESS: return on_key(as<xcb_key_press_event_t>(event));
+        case XCB_CLIENT_MESSAGE: return on_client_message(as<xcb_client_message_event_t>(event));
+        case XCB_DESTROY_NOTIFY: return on_destroy(as<xcb_destroy_notify_event_t>(event));
+        default: return go_on;
+        }
+    }
+
+private:
+    Outcome on_expose(const xcb_expose_event_t& e)
+    {
+        PixelRect area { e.x, e.y, e.x + e.width, e.y + e.height };
+        if (e.window == m_window.id())
+            m_window.present(area);
+        else if (m_owner && e.window == m_owner->id())
+            m_owner->present(area);
+        return go_on;
+    }
+
+    Outcome on_press(const xcb_button_press_event_t& e)
+    {
+        if (e.event == m_window.id() && e.detail == XCB_BUTTON_INDEX_1) {
+            Point p { e.event_x, e.event_y };
+            m_form.press(p, m_double_click.is_second_press(p, e.time));
+        }
+        return go_on;
+    }
+
+    Outcome on_release(const xcb_button_release_event_t& e)
+    {
+        if (e.event != m_window.id() || e.detail != XCB_BUTTON_INDEX_1)
+            return go_on;
+        m_form.release({ e.event_x, e.event_y });
+        // What the handler wrote is shown, also when it failed part-way.
+        m_window.update();
+        if (auto error = m_form.take_untrapped_error())
+            return LoopEnd { LoopEnd::Reason::UntrappedError, std::move(*error) };
+        if (m_form.is_closed())
+            return LoopEnd {};
+        return go_on;
+    }
+
+    // Alt+F4 closes the window also where no window manager does it for us; a dialog also
+    // takes Enter and Escape.
+    Outcome on_key(const xcb_key_press_event_t& e)
+    {
+        if (e.event != m_window.id())
+            return go_on;
+        if ((e.state & XCB_MOD_MASK_1) && m_connection.is_key(e.detail, keysym_f4))
+            return LoopEnd {};
+        if (m_owner && (m_connection.is_key(e.detail, keysym_return) || m_connection.is_key(e.detail, keysym_escape)))
+            return LoopEnd {};
+        return go_on;
+    }
+
+    Outcome on_client_message(const xcb_client_message_event_t& e)
+    {
+        if (e.window == m_window.id() && e.format == 32 && e.data.data32[0] == m_window.delete_atom())
+            return LoopEnd {};
+        return go_on;
+    }
+
+    Outcome on_destroy(const xcb_destroy_notify_event_t& e)
+    {
+        if (e.window == m_window.id())
+            return LoopEnd {};
+        return go_on;
+    }
+
+    Connection& m_connection;
+    Window& m_window;
+    Form& m_form;
+    Window* m_owner;
+    DoubleClickDetector m_double_click;
+};
+
 } // namespace
 
-LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, const bool& stop, std::string& failure,
-    Window* also_shown)
+LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, Window* owner)
 {
-    DoubleClickDetector double_click;
-    xcb_connection_t* c = connection.get();
+    Dispatcher dispatcher(connection, window, form, owner);
     for (;;) {
         // Blocks until the server sends something: no timers, no polling, nothing to do idle.
-        Event event(xcb_wait_for_event(c));
+        Event event(xcb_wait_for_event(connection.get()));
         if (!event)
             throw DisplayError("lost the connection to display \"" + std::string(connection.display_name()) + "\"");
-        switch (event->response_type & 0x7f) {
-        case XCB_EXPOSE: {
-            auto* e = reinterpret_cast<xcb_expose_event_t*>(event.get());
-            PixelRect area { e->x, e->y, e->x + e->width, e->y + e->height };
-            if (e->window == window.id())
-                window.present(area);
-            else if (also_shown && e->window == also_shown->id())
-                also_shown->present(area);
-            break;
-        }
-        case XCB_BUTTON_PRESS: {
-            auto* e = reinterpret_cast<xcb_button_press_event_t*>(event.get());
-            if (e->event == window.id() && e->detail == XCB_BUTTON_INDEX_1) {
-                Point p { e->event_x, e->event_y };
-                form.press(p, double_click.is_second_press(p, e->time));
-            }
-            break;
-        }
-        case XCB_BUTTON_RELEASE: {
-            auto* e = reinterpret_cast<xcb_button_release_event_t*>(event.get());
-            if (e->event != window.id() || e->detail != XCB_BUTTON_INDEX_1)
-                break;
-            form.release({ e->event_x, e->event_y });
-            // What the handler wrote is shown, also when it failed part-way.
-            window.update();
-            if (auto error = form.take_untrapped_error()) {
-                failure = *error;
-                return LoopEnd::HandlerFailed;
-            }
-            if (stop)
-                return LoopEnd::Stopped;
-            break;
-        }
-        case XCB_KEY_PRESS: {
-            // Alt+F4 closes the window also where no window manager does it for us; a dialog
-            // also takes Enter and Escape.
-            auto* e = reinterpret_cast<xcb_key_press_event_t*>(event.get());
-            if (e->event != window.id())
-                break;
-            if ((e->state & XCB_MOD_MASK_1) && connection.is_key(e->detail, keysym_f4))
-                return LoopEnd::Closed;
-            if (also_shown && (connection.is_key(e->detail, keysym_return) || connection.is_key(e->detail, keysym_escape)))
-                return LoopEnd::Closed;
-            break;
-        }
-        case XCB_CLIENT_MESSAGE: {
-            auto* e = reinterpret_cast<xcb_client_message_event_t*>(event.get());
-            if (e->window == window.id() && e->format == 32 && e->data.data32[0] == window.delete_atom())
-                return LoopEnd::Closed;
-            break;
-        }
-        case XCB_DESTROY_NOTIFY: {
-            auto* e = reinterpret_cast<xcb_destroy_notify_event_t*>(event.get());
-            if (e->window == window.id())
-                return LoopEnd::Closed;
-            break;
-        }
-        default:
-            break;
-        }
+        if (Outcome end = dispatcher.handle(*event))
+            return std::move(*end);
     }
 }
 

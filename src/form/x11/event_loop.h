@@ -4,17 +4,21 @@
 #include "form/x11/connection.h"
 #include "form/x11/window.h"
 
-#include <optional>
 #include <string>
 
 namespace form::x11 {
 
-enum class LoopEnd { Closed, HandlerFailed, Stopped };
+// How dispatching to a window ended: the user closed it, or a click handler let an error escape.
+struct LoopEnd {
+    enum class Reason { Closed, UntrappedError };
+    Reason reason = Reason::Closed;
+    std::string error; // the untrapped error's message
+};
 
-// Dispatches the server's events to one window and its form until the user closes the window,
-// a handler fails (the message is left in `failure`) or `stop` turns true after a click.
-// Exposures of `also_shown` are served too, so an owner stays painted under its dialog.
-LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, const bool& stop, std::string& failure,
-    Window* also_shown = nullptr);
+// Dispatches the server's events to one window and its form until the window is closed (by the
+// user, by Alt+F4, or by a click handler closing the form; a dialog also by Enter or Escape) or a
+// handler fails. A dialog passes its owner, whose exposures are served too, so that the owner
+// stays painted under it.
+LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, Window* owner = nullptr);
 
 } // namespace form::x11

@@ -3,8 +3,6 @@
 #include "form/x11/event_loop.h"
 #include "form/x11/window.h"
 
-#include <string>
-
 namespace form::x11 {
 
 namespace {
@@ -18,23 +16,20 @@ constexpr Color text { 0, 0, 0 };
 
 } // namespace
 
-void show_message_box(Connection& connection, const ProgramIdentity& identity, std::u16string_view message,
+void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message,
     Window& owner)
 {
-    std::u16string caption(identity.name.begin(), identity.name.end());
-    Form form({ "MessageBox", caption, width, height, {}, face });
+    Form form({ "MessageBox", message.title, width, height, {}, face });
     Label& ok = form.add_label({ .name = "OK", .rect = { 2025, 1440, 1350, 285 }, .caption = u"OK",
         .alignment = Alignment::Centre, .fore_color = text, .back_color = button_face });
-    form.add_label({ .name = "Message", .rect = { 225, 225, width - 450, 1050 }, .caption = std::u16string(message),
+    form.add_label({ .name = "Message", .rect = { 225, 225, width - 450, 1050 }, .caption = message.text,
         .alignment = Alignment::Left, .fore_color = text });
-    bool dismissed = false;
-    ok.on_click([&dismissed] { dismissed = true; });
+    ok.on_click([&form] { form.close(); });
     form.set_density(Density(connection.dots_per_inch()));
     Window window(connection, form, identity, owner.id());
     window.map();
     window.compose(); // shown by the first Expose
-    std::string ignored;
-    dispatch_events(connection, window, form, dismissed, ignored, &owner);
+    dispatch_events(connection, window, form, &owner);
 }
 
 } // namespace form::x11

@@ -1,31 +1,20 @@
+// The X11 backend, and how it differs from the others:
+// - window: raw xcb; fixed size through the size hints (minimum = maximum); a dialog is a
+//   transient window of its owner;
+// - density: Xft.dpi read once at start (96 where it is not set);
+// - painting: the software painter into a back buffer in memory, put on the screen through
+//   MIT-SHM, or in strips where the server has no shared memory;
+// - text: the built-in font through FreeType, never the system's fonts;
+// - an untrapped error: its own dialog over the window, drawn by the same painter; a start-up
+//   failure only on stderr, as there may be no display to show it on.
 #include "form/backend.h"
+#include "form/failure_report.h"
 #include "form/x11/connection.h"
 #include "form/x11/event_loop.h"
 #include "form/x11/message_box.h"
 #include "form/x11/window.h"
 
-#include <cstdio>
-#include <string>
-
 namespace form {
-
-namespace {
-
-void report(const ProgramIdentity& identity, const std::string& message)
-{
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(identity.name.size()), identity.name.data(), message.c_str());
-}
-
-std::u16string widen(std::string_view text)
-{
-    // Error messages are ASCII; anything else shows as a replacement character.
-    std::u16string out;
-    for (char c : text)
-        out += static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'\uFFFD';
-    return out;
-}
-
-} // namespace
 
 int run(Form& form, const ProgramIdentity& identity)
 {
@@ -36,17 +25,13 @@ int run(Form& form, const ProgramIdentity& identity)
         window.map();
         // Compose the first frame while the server maps the window; the first Expose shows it.
         window.compose();
-        constexpr bool never = false;
-        std::string failure;
-        if (x11::dispatch_events(connection, window, form, never, failure) == x11::LoopEnd::Closed)
+        x11::LoopEnd end = x11::dispatch_events(connection, window, form);
+        if (end.reason == x11::LoopEnd::Reason::Closed)
             return 0;
-        // An error no handler trapped ends the program: said on stderr, and shown to the user
-        // over the window as the failed click left it.
-        report(identity, "run-time error: " + failure);
-        show_message_box(connection, identity, u"Run-time error:\r\n" + widen(failure), window);
-        return 1;
-    } catch (const std::exception& error) {
-        report(identity, error.what());
+        // Shown over the window as the failed click left it.
+        x11::show_message_box(connection, identity, report_untrapped_error(identity.name, end.error), window);
+    } catch (...) {
+        report_failure(identity.name, current_error_message());
     }
     return 1;
 }
