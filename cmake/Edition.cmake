@@ -1,42 +1,74 @@
 # One program per edition: the common window, handlers and backend are built once as
 # libraries; a program adds only its edition's text set and the few lines that name it.
-#   pagewise_add_edition(PROGRAM Pagewise EDITION english LIBRARY pagewise_edition_en CLASS pagewise
-#       IDENTITY CompanyName "No Company" ProductName Pagewise ... OriginalFilename Pagewise.exe)
-# IDENTITY holds the six version strings of the edition's text set, key and value in turn; each
-# becomes IDENTITY_<key> for the files made from it.
+#   pagewise_add_edition(EDITION english LIBRARY pagewise_edition_en CLASS pagewise)
+# The text set is the one source of the program's identity: the window and the error reports
+# read it at run time, and the build reads the same six strings and the language from its
+# source file (pagewise_read_identity) for the program's name, the version resource and the
+# ELF note. Each string becomes IDENTITY_<key> for the files made from it.
 include(PackageNote)
-set(PAGEWISE_IDENTITY_KEYS CompanyName ProductName FileVersion ProductVersion InternalName OriginalFilename)
-function(pagewise_add_edition)
-    cmake_parse_arguments(ARG "" "PROGRAM;EDITION;LIBRARY;CLASS" "IDENTITY" ${ARGN})
-    set(identity ${ARG_IDENTITY})
-    while(identity)
-        list(POP_FRONT identity key value)
-        set(IDENTITY_${key} "${value}")
-    endwhile()
-    foreach(key IN LISTS PAGEWISE_IDENTITY_KEYS)
-        if(NOT DEFINED IDENTITY_${key})
-            message(FATAL_ERROR "pagewise_add_edition(${ARG_PROGRAM}): IDENTITY lacks ${key}")
+set(PAGEWISE_IDENTITY_FIELDS
+    company_name CompanyName product_name ProductName file_version FileVersion
+    product_version ProductVersion internal_name InternalName original_filename OriginalFilename)
+
+# Reads the identity block and the language of a text set's source, which are written as
+#   .language = "en",  ...  .identity = { .company_name = "No Company", ... },
+# and sets IDENTITY_<key> and IDENTITY_language in the caller. Anything else is refused, so
+# that a changed text set cannot silently build a program with another identity.
+function(pagewise_read_identity source)
+    file(READ "${source}" text)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+    if(NOT text MATCHES "\\.identity = {([^}]*)}")
+        message(FATAL_ERROR "${source}: no .identity = { ... } block")
+    endif()
+    set(block "${CMAKE_MATCH_1}")
+    set(fields ${PAGEWISE_IDENTITY_FIELDS})
+    while(fields)
+        list(POP_FRONT fields member key)
+        if(NOT block MATCHES "\\.${member} = \"([^\"\\\\]*)\"")
+            message(FATAL_ERROR "${source}: the identity has no plain .${member} = \"...\"")
         endif()
-    endforeach()
-    set(PROGRAM ${ARG_PROGRAM})
+        set(IDENTITY_${key} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    endwhile()
+    if(NOT text MATCHES "\\.language = \"([a-z][a-z])\"")
+        message(FATAL_ERROR "${source}: no .language = \"xx\"")
+    endif()
+    set(IDENTITY_language "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+function(pagewise_add_edition)
+    cmake_parse_arguments(ARG "" "EDITION;LIBRARY;CLASS" "" ${ARGN})
+    get_target_property(sources ${ARG_LIBRARY} SOURCES)
+    get_target_property(source_dir ${ARG_LIBRARY} SOURCE_DIR)
+    list(LENGTH sources count)
+    if(NOT count EQUAL 1)
+        message(FATAL_ERROR "pagewise_add_edition: ${ARG_LIBRARY} must be the one source of its text set")
+    endif()
+    pagewise_read_identity("${source_dir}/${sources}")
+    # The program file is named as its identity says.
+    if(NOT IDENTITY_OriginalFilename MATCHES "^([A-Za-z0-9_-]+)\\.exe$")
+        message(FATAL_ERROR "${sources}: OriginalFilename \"${IDENTITY_OriginalFilename}\" is not NAME.exe")
+    endif()
+    set(PROGRAM ${CMAKE_MATCH_1})
     set(EDITION_SYMBOL ${ARG_EDITION})
     set(WINDOW_CLASS ${ARG_CLASS})
-    set(selected "${CMAKE_CURRENT_BINARY_DIR}/selected_edition_${ARG_PROGRAM}.cpp")
+    set(selected "${CMAKE_CURRENT_BINARY_DIR}/selected_edition_${PROGRAM}.cpp")
     configure_file("${PROJECT_SOURCE_DIR}/src/viewer/selected_edition.cpp.in" "${selected}" @ONLY)
-    add_executable(${ARG_PROGRAM} WIN32 "${selected}")
-    target_link_libraries(${ARG_PROGRAM} PRIVATE pagewise_main pagewise_viewer pagewise_backend ${ARG_LIBRARY})
+    add_executable(${PROGRAM} WIN32 "${selected}")
+    target_link_libraries(${PROGRAM} PRIVATE pagewise_main pagewise_viewer pagewise_backend ${ARG_LIBRARY})
     if(NOT WIN32)
         # The built program keeps the edition's file name; installed, it is a lower-case command
         # (packaging/), and the package is named after the command.
-        string(TOLOWER "${ARG_PROGRAM}" command)
-        set(note_fields)
-        foreach(key IN LISTS PAGEWISE_IDENTITY_KEYS)
-            list(APPEND note_fields ${key} "${IDENTITY_${key}}")
-        endforeach()
-        pagewise_package_note(${ARG_PROGRAM} type deb name ${command} version ${PROJECT_VERSION}
-            ${note_fields} fileVersion ${PROJECT_VERSION} productVersion ${PROJECT_VERSION} language en-US)
+        string(TOLOWER "${PROGRAM}" command)
+        set(identity_fields)
+        set(fields ${PAGEWISE_IDENTITY_FIELDS})
+        while(fields)
+            list(POP_FRONT fields member key)
+            list(APPEND identity_fields ${key} "${IDENTITY_${key}}")
+        endwhile()
+        pagewise_package_note(${PROGRAM} name ${command} version ${PROJECT_VERSION}
+            language ${IDENTITY_language} ${identity_fields})
     else()
-        pagewise_add_windows_resources(${ARG_PROGRAM})
+        pagewise_add_windows_resources(${PROGRAM})
     endif()
 endfunction()
 
@@ -55,7 +87,10 @@ function(pagewise_add_windows_resources program)
         set_property(GLOBAL PROPERTY PAGEWISE_ICON_RC "${icon_rc}")
     endif()
     get_property(icon_rc GLOBAL PROPERTY PAGEWISE_ICON_RC)
-    set(RC_MANIFEST "${PROJECT_SOURCE_DIR}/src/viewer/program.manifest")
+    # The manifest names the program it belongs to.
+    set(PROGRAM ${program})
+    set(RC_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/${program}.manifest")
+    configure_file("${PROJECT_SOURCE_DIR}/src/viewer/program.manifest.in" "${RC_MANIFEST}" @ONLY)
     string(REPLACE "." "," RC_VERSION "${PROJECT_VERSION}")
     set(RC_COMPANY_NAME "${IDENTITY_CompanyName}")
     set(RC_PRODUCT_NAME "${IDENTITY_ProductName}")

@@ -1,12 +1,13 @@
 // The build identity that a program carries in its package-metadata note must be its text
-// set's, field for field: the build writes the note from CMake arguments, the window and the
-// error reports take the text set's, and nothing else keeps the two equal.
+// set's, field for field, beside the fields the package-note convention defines: the build reads
+// the text set's source to write the note, and this reads the compiled text set back.
 // Usage: identity_note_test en PROGRAM de PROGRAM
 
 #include "editions/text_set.h"
 
 #include <elf.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,10 +61,12 @@ std::optional<std::string> note_payload(const std::vector<char>& file)
     return std::nullopt;
 }
 
-// The payload is one flat object of strings; anything else is not what the build writes.
+// The payload is one flat object of strings with distinct keys; anything else is not what the
+// build writes.
 std::optional<Fields> parse_flat_object(const std::string& json)
 {
     Fields fields;
+    std::set<std::string> folded_keys;
     std::size_t at = 0;
     auto string = [&]() -> std::optional<std::string> {
         if (at >= json.size() || json[at] != '"')
@@ -84,7 +88,12 @@ std::optional<Fields> parse_flat_object(const std::string& json)
         if (!key || at >= json.size() || json[at++] != ':')
             return std::nullopt;
         auto value = string();
-        if (!value || !fields.emplace(*key, *value).second || at >= json.size())
+        // Keys differing only in case count as the same key.
+        std::string folded = *key;
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!value || !folded_keys.insert(folded).second || !fields.emplace(*key, *value).second
+            || at >= json.size())
             return std::nullopt;
         char next = json[at++];
         if (next == '}')
@@ -99,7 +108,11 @@ Fields expected_fields(const editions::TextSet& texts, const std::string& packag
     const editions::BuildIdentity& id = texts.identity;
     return {
         { "type", "deb" },
+        { "os", PAGEWISE_NOTE_OS },
+        { "osVersion", PAGEWISE_NOTE_OS_VERSION },
+        { "architecture", PAGEWISE_NOTE_ARCHITECTURE },
         { "name", package },
+        { "language", std::string(texts.language) },
         { "version", PAGEWISE_VERSION },
         { "CompanyName", std::string(id.company_name) },
         { "ProductName", std::string(id.product_name) },
@@ -107,9 +120,6 @@ Fields expected_fields(const editions::TextSet& texts, const std::string& packag
         { "ProductVersion", std::string(id.product_version) },
         { "InternalName", std::string(id.internal_name) },
         { "OriginalFilename", std::string(id.original_filename) },
-        { "fileVersion", PAGEWISE_VERSION },
-        { "productVersion", PAGEWISE_VERSION },
-        { "language", "en-US" },
     };
 }
 

@@ -19,16 +19,17 @@ for package in pagewise zidudazo; do
     deb=$(echo "$work/${package}"_*.deb)
     [ -f "$deb" ] || { fail "no package $package"; continue; }
 
-    # Information tags are left to the build flags (see scripts/test-packages); errors and
-    # warnings are the package's own.
-    if ! tags=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    # Clean even of information and pedantic tags.
+    if ! tags=$(lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" 2>&1); then
         fail "lintian complains about $package"
     fi
     printf '%s\n' "$tags" | grep -v -e '^$' -e 'running with root privileges' || true
 
+    # The German program has a German man page beside the English one.
+    localized=""
     case $package in
         pagewise) app=io.github.pagewise.Pagewise ;;
-        zidudazo) app=io.github.pagewise.Zidudazo ;;
+        zidudazo) app=io.github.pagewise.Zidudazo localized="./usr/share/man/de/man1/$package.1.gz" ;;
     esac
     expected=$(printf '%s\n' \
         "./usr/bin/$package" \
@@ -37,7 +38,7 @@ for package in pagewise zidudazo; do
         "./usr/share/doc/$package/copyright" \
         "./usr/share/icons/hicolor/48x48/apps/$package.png" \
         "./usr/share/man/man1/$package.1.gz" \
-        "./usr/share/metainfo/$app.metainfo.xml" | sort)
+        "./usr/share/metainfo/$app.metainfo.xml" $localized | sort)
     listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
     [ "$listed" = "$expected" ] || fail "$package holds:
 $listed

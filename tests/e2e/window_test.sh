@@ -63,6 +63,8 @@ run_program() { # binary, class, edition
     check "$class: minimum size is the client size" grep -q "minimum size: 639 by 478" <<<"$hints"
     check "$class: maximum size is the client size" grep -q "maximum size: 639 by 478" <<<"$hints"
     check "$class: window class" grep -q "\"${class,,}\", \"$class\"" <<<"$(xprop -id "$window" WM_CLASS)"
+    check "$class: client machine beside the process id" grep -qx "WM_CLIENT_MACHINE(STRING) = \"$(hostname)\"" \
+        <<<"$(xprop -id "$window" WM_CLIENT_MACHINE)"
     check "$class: window icon" grep -q "Icon (48 x 48)" <<<"$(xprop -id "$window" _NET_WM_ICON | head -n 3)"
 
     local start

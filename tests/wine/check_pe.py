@@ -115,5 +115,9 @@ for program, internal in PROGRAMS:
     manifest = b"".join(res.get(RT_MANIFEST, {}).get(1, [b""]))
     check(f"{program}: manifest asks for per-monitor DPI awareness v2, falling back to v1",
           b"PerMonitorV2, PerMonitor" in manifest and b"true/pm" in manifest)
+    check(f"{program}: manifest names the program itself",
+          f'<assemblyIdentity type="win32" name="{internal}" version="1.0.0.0"'.encode() in manifest)
+    check(f"{program}: manifest asks for the common controls of the current look (version 6)",
+          b'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest)
 
 sys.exit(check.status())

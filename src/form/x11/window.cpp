@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace form::x11 {
@@ -146,8 +147,12 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
         set(atoms[NetWmWindowType], XCB_ATOM_ATOM, 32, 1, &atoms[NetWmWindowTypeDialog]);
     }
 
+    // A process id means something only on its machine, so the machine goes beside it.
     auto pid = static_cast<std::uint32_t>(getpid());
     set(atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    std::array<char, 256> host {};
+    if (gethostname(host.data(), host.size() - 1) == 0)
+        set(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(host.data())), host.data());
 
     if (auto icon = software::decode_icon(m_form.design().icon)) {
         std::vector<std::uint32_t> data { static_cast<std::uint32_t>(icon->width), static_cast<std::uint32_t>(icon->height) };

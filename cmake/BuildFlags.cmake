@@ -1,0 +1,43 @@
+# Compiler and linker flags that every build of a deliverable gets.
+#
+# Debian's build flags with all hardening on (stack protector, fortified functions, read-only
+# relocations bound at start), as dpkg-buildflags gives them, so that the programs and packages
+# a plain release build makes are the ones Debian would make. The sanitizer, fuzzing and Windows
+# builds leave them out: the sanitizers replace the fortified functions, and mingw has no use
+# for them.
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+set(debian_flags_default OFF)
+if(DPKG_BUILDFLAGS AND NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(debian_flags_default ON)
+endif()
+option(PAGEWISE_DEBIAN_BUILD_FLAGS "Build with Debian's hardening flags (dpkg-buildflags)" ${debian_flags_default})
+
+if(PAGEWISE_DEBIAN_BUILD_FLAGS)
+    if(NOT DPKG_BUILDFLAGS)
+        message(FATAL_ERROR "PAGEWISE_DEBIAN_BUILD_FLAGS needs dpkg-buildflags (package dpkg-dev)")
+    endif()
+    # The file paths are mapped below for every build, from the right directories; dpkg's own
+    # mapping would take whatever the current directory is.
+    function(pagewise_debian_flags variable out)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+                "${DPKG_BUILDFLAGS}" --get ${variable}
+            OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        set(${out} "${flags}" PARENT_SCOPE)
+    endfunction()
+    pagewise_debian_flags(CPPFLAGS cppflags)
+    pagewise_debian_flags(CFLAGS cflags)
+    pagewise_debian_flags(CXXFLAGS cxxflags)
+    pagewise_debian_flags(LDFLAGS ldflags)
+    # CMake reads no CPPFLAGS: the fortify define goes with the compiler flags.
+    string(APPEND CMAKE_C_FLAGS " ${cflags} ${cppflags}")
+    string(APPEND CMAKE_CXX_FLAGS " ${cxxflags} ${cppflags}")
+    string(APPEND CMAKE_EXE_LINKER_FLAGS " ${ldflags}")
+endif()
+
+# The same program from the same commit wherever it is built: no source or build directory in
+# the output (assertions, debug information), and the assembler's embedded files are named
+# relative to them too.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+endif()
