@@ -4,6 +4,7 @@
 #include "form/utf8.h"
 #include "form/win32/dpi.h"
 #include "form/win32/message_box.h"
+#include "form/win32/oleacc_library.h"
 #include "form/win32/text.h"
 
 #include <windowsx.h>
@@ -26,6 +27,7 @@ Window::Window(Form& form, const ProgramIdentity& identity)
     , m_identity(identity)
     , m_instance(GetModuleHandleW(nullptr))
     , m_class_name(from_utf8(identity.class_name))
+    , m_accessibility(form, m_measurer)
 {
     WNDCLASSEXW window_class {};
     window_class.cbSize = sizeof window_class;
@@ -53,6 +55,9 @@ Window::Window(Form& form, const ProgramIdentity& identity)
         use_density(dpi);
         size_to_form(nullptr);
     }
+    // NotifyWinEvent costs next to nothing while no assistive technology listens, and one that
+    // starts later learns of the window from the system; so every change is announced.
+    m_accessibility.set_announcing(true);
     // The first frame is composed before the window is shown, so the picture is decoded here,
     // outside the window procedure, and an undecodable one fails the start.
     update();
@@ -112,6 +117,8 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_LBUTTONDOWN: return on_press(lparam, false), 0;
     case WM_LBUTTONDBLCLK: return on_press(lparam, true), 0;
     case WM_LBUTTONUP: return on_release(lparam), 0;
+    case click_request: return on_click_request(wparam), 0;
+    case WM_GETOBJECT: return on_get_object(wparam, lparam);
     case WM_DPICHANGED: return on_dpi_changed(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam)), 0;
     case WM_CLOSE: return DestroyWindow(m_window), 0;
     case WM_DESTROY: return on_destroy(), 0;
@@ -133,6 +140,12 @@ LRESULT Window::on_nc_destroy(WPARAM wparam, LPARAM lparam)
 {
     HWND window = std::exchange(m_window, nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    // Clients may hold the object for longer; their calls now fail instead of reaching the form.
+    if (Accessible* accessible = std::exchange(m_accessible, nullptr)) {
+        accessible->disconnect();
+        CoDisconnectObject(accessible, 0);
+        accessible->Release();
+    }
     return DefWindowProcW(window, WM_NCDESTROY, wparam, lparam);
 }
 
@@ -147,6 +160,30 @@ void Window::on_release(LPARAM lparam)
 {
     m_form.release(client_point(lparam));
     ReleaseCapture();
+    after_click();
+}
+
+// Assistive technology's "click" action: the same dispatch as a mouse click and the same failure
+// path. A disabled window (one behind the report of an untrapped error) takes no click from either.
+void Window::on_click_request(WPARAM object)
+{
+    if (IsWindowEnabled(m_window) && object < static_cast<WPARAM>(m_accessibility.count()))
+        m_accessibility.do_action(static_cast<int>(object), 0);
+    after_click();
+}
+
+// The client area's object for assistive technology; the frame's is the system's own.
+LRESULT Window::on_get_object(WPARAM wparam, LPARAM lparam)
+{
+    if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT)
+        return DefWindowProcW(m_window, WM_GETOBJECT, wparam, lparam);
+    if (!m_accessible)
+        m_accessible = new Accessible(m_accessibility, m_window);
+    return oleacc::result_from_object(__uuidof(IAccessible), wparam, m_accessible);
+}
+
+void Window::after_click()
+{
     update();
     if (auto error = m_form.take_untrapped_error())
         end_with_untrapped_error(*error);
@@ -192,6 +229,23 @@ void Window::update()
     paint(dirty);
     RECT rect { dirty.left, dirty.top, dirty.right, dirty.bottom };
     InvalidateRect(m_window, &rect, FALSE);
+    announce();
+}
+
+// Each change goes out once it is on the screen, so that a screen reader reads what the window
+// shows. A handler writes each visibility at most once, so the state now is the one written.
+void Window::announce()
+{
+    std::vector<AccessChange> changes = m_accessibility.take_changes();
+    if (changes.empty())
+        return;
+    UpdateWindow(m_window);
+    for (const AccessChange& change : changes) {
+        DWORD event = change.kind != AccessChangeKind::Showing ? EVENT_OBJECT_NAMECHANGE
+            : m_accessibility.showing(change.object)           ? EVENT_OBJECT_SHOW
+                                                               : EVENT_OBJECT_HIDE;
+        NotifyWinEvent(event, m_window, OBJID_CLIENT, change.object);
+    }
 }
 
 // What the handler wrote before it failed is on the screen before the report appears.

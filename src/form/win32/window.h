@@ -1,7 +1,9 @@
 #pragma once
 
+#include "form/accessibility.h"
 #include "form/backend.h"
 #include "form/form.h"
+#include "form/win32/accessible.h"
 #include "form/win32/back_buffer.h"
 #include "form/win32/gdi_painter.h"
 
@@ -10,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace form::win32 {
 
@@ -35,6 +39,8 @@ private:
     void on_paint();
     void on_press(LPARAM lparam, bool second_of_double_click);
     void on_release(LPARAM lparam);
+    void on_click_request(WPARAM object);
+    LRESULT on_get_object(WPARAM wparam, LPARAM lparam);
     void on_dpi_changed(int dpi, const RECT& suggested);
     void on_destroy() { PostQuitMessage(m_exit_status); }
     LRESULT on_nc_destroy(WPARAM wparam, LPARAM lparam);
@@ -43,7 +49,26 @@ private:
     void size_to_form(const RECT* position);
     void paint(PixelRect area);
     void update();
+    void after_click();
+    void announce();
     void end_with_untrapped_error(const std::string& message);
+
+    // The model lays text out as the window paints it, with whichever painter the density chose.
+    class PainterMeasurer final : public TextMeasurer {
+    public:
+        explicit PainterMeasurer(const std::unique_ptr<GdiPainter>& painter)
+            : m_painter(painter)
+        {
+        }
+        FontMetrics metrics(const FontSpec& font) override { return m_painter->metrics(font); }
+        void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override
+        {
+            m_painter->advances(font, text, x_after);
+        }
+
+    private:
+        const std::unique_ptr<GdiPainter>& m_painter;
+    };
 
     Form& m_form;
     const ProgramIdentity& m_identity;
@@ -52,6 +77,9 @@ private:
     HWND m_window = nullptr;
     std::unique_ptr<BackBuffer> m_back_buffer;
     std::unique_ptr<GdiPainter> m_painter;
+    PainterMeasurer m_measurer { m_painter };
+    Accessibility m_accessibility;
+    Accessible* m_accessible = nullptr; // made when assistive technology first asks for it
     int m_exit_status = 0;
     std::optional<std::string> m_failure; // an error that reached the window procedure
 };
