@@ -12,8 +12,8 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 import os
 import subprocess
 import sys
-import time
 
+import wine_window
 from wine_window import HEIGHT, WIDTH, Checks, Screen, probe, run
 
 PROGRAM, PROBE, EDITION, SHOTS = sys.argv[1:5]
@@ -54,13 +54,7 @@ try:
           f"{len(argb)} pixels, {blue} blue")
 
     def click(rect, repeat=1):
-        x = origin[0] + (rect[0] + rect[2]) // 2
-        y = origin[1] + (rect[1] + rect[3]) // 2
-        # No --sync: it waits for a movement that never comes when the pointer is already there.
-        run("xdotool", "mousemove", str(x), str(y))
-        time.sleep(0.1)
-        run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", "1")
-        time.sleep(0.5)
+        wine_window.click(origin, rect, repeat)
 
     shot_number = 0
 

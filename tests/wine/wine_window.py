@@ -1,7 +1,8 @@
 """What the wine tests share: the TAP-like check lines, commands with a time limit, the window
-probe, and captures of a window's client area as RGB bytes."""
+probe, clicks at a client rectangle's centre, and captures of a window's client area as RGB bytes."""
 import subprocess
 import tempfile
+import time
 
 WIDTH, HEIGHT = 639, 478
 
@@ -30,14 +31,31 @@ def run(*command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, timeout=30, **kwargs)
 
 
+def wine_output(program, *arguments):
+    """Runs a Windows program to its end: its status and the lines it printed."""
+    # Through a file, not a pipe: the wine processes that start with the first program inherit
+    # its handles and would hold a pipe open long after the program ends.
+    with tempfile.TemporaryFile("w+", encoding="utf-8") as output:
+        status = subprocess.run(["wine", program, *arguments], stdout=output, stderr=subprocess.DEVNULL,
+                                timeout=30).returncode
+        output.seek(0)
+        return status, output.read().splitlines()
+
+
 def probe(probe_exe, title="Pagewise"):
     """The probe's report on the window with the title: "key value" lines as a dict."""
-    # Through a file, not a pipe: the wine processes that start with the first program inherit
-    # its handles and would hold a pipe open long after the probe ends.
-    with tempfile.TemporaryFile("w+") as output:
-        subprocess.run(["wine", probe_exe, title], stdout=output, stderr=subprocess.DEVNULL, timeout=30)
-        output.seek(0)
-        return dict(line.partition(" ")[::2] for line in output.read().splitlines())
+    return dict(line.partition(" ")[::2] for line in wine_output(probe_exe, title)[1])
+
+
+def click(origin, rect, repeat=1):
+    """Clicks the middle of rect (client pixels) of the window whose client area is at origin."""
+    x = origin[0] + (rect[0] + rect[2]) // 2
+    y = origin[1] + (rect[1] + rect[3]) // 2
+    # No --sync: it waits for a movement that never comes when the pointer is already there.
+    run("xdotool", "mousemove", str(x), str(y))
+    time.sleep(0.1)
+    run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", "1")
+    time.sleep(0.5)
 
 
 class Screen:
