@@ -18,7 +18,7 @@ ICON, BUILD = sys.argv[1], sys.argv[2]
 PROGRAMS = [("Pagewise.exe", "Pagewise"), ("Zidudazo.exe", "Zidudazo")]
 # What every Windows has; the C and C++ runtimes are linked in.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll", "oleaut32.dll", "msvcrt.dll",
-               "comctl32.dll", "shell32.dll", "advapi32.dll"}
+               "comctl32.dll", "shell32.dll", "advapi32.dll", "oleacc.dll"}
 RT_ICON, RT_VERSION, RT_GROUP_ICON, RT_MANIFEST = 3, 16, 14, 24
 FIXED = {  # VS_FIXEDFILEINFO field: value
     "Signature": 0xFEEF04BD,
@@ -82,6 +82,8 @@ for program, internal in PROGRAMS:
     dlls = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
     print(f"# {program} imports {', '.join(dlls)}")
     check(f"{program}: imports only system DLLs", set(dlls) <= SYSTEM_DLLS, ", ".join(sorted(set(dlls) - SYSTEM_DLLS)))
+    # The accessibility library is loaded when assistive technology first asks for the window's object.
+    check(f"{program}: oleacc.dll is not loaded at start", "oleacc.dll" not in dlls)
 
     fixed = pe.VS_FIXEDFILEINFO[0]
     wrong = {k: hex(getattr(fixed, k)) for k, v in FIXED.items() if getattr(fixed, k) != v}

@@ -53,7 +53,12 @@ def failing_click(how, shots, check, while_reported=None):
         if not check("the window appears", "origin" in info, str(info)):
             return
         origin = tuple(int(v) for v in info["origin"].split())
-        before = Screen(origin, os.path.join(SHOTS, f"{shots}-1-start.png"))
+        # The window exists before it is on the screen.
+        for _ in range(50):
+            before = Screen(origin, os.path.join(SHOTS, f"{shots}-1-start.png"))
+            if before.text_pixels(HEADING) >= 50:
+                break
+            time.sleep(0.1)
         main_windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
         how(origin, check)
         box = []
