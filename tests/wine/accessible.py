@@ -11,10 +11,9 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 """
 import os
 import re
-import subprocess
 import sys
 
-from wine_window import Checks, Screen, click, probe, run, wine_output
+from wine_window import Checks, Screen, click, close_with_alt_f4, ended, probe, run, running, wine_output
 
 PROGRAM, CLIENT, PROBE, EDITION, SHOTS = sys.argv[1:6]
 NAME = os.path.splitext(os.path.basename(PROGRAM))[0]
@@ -100,17 +99,16 @@ def press(control):
     return result, events
 
 
-process = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-try:
+with running(PROGRAM) as process:
     info = probe(PROBE)
     if not check("window appears", "origin" in info, str(info)):
-        raise SystemExit(1)
+        sys.exit(1)
     origin = tuple(int(v) for v in info["origin"].split())
 
     objects, other = tree()
     if not check("the client object answers from another process", other.get("status") == 0 and objects,
                  str(other)):
-        raise SystemExit(1)
+        sys.exit(1)
     check("eleven children: the labels, not the picture", other.get("count") == "11", other.get("count"))
     client = objects.get(0)
     check("the client is named by the window's caption", client and client[0] == CLIENT_ROLE
@@ -185,18 +183,8 @@ try:
     check("Next by mouse: the screen the click action gave for page two",
           Screen(origin, os.path.join(SHOTS, f"{NAME}-accessible-4-mouse-next.png")).pixels == interface_2.pixels)
 
-    windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
-    if windows:
-        run("xdotool", "windowfocus", "--sync", windows[0])
-        run("xdotool", "key", "alt+F4")
-    try:
-        status = process.wait(timeout=10)
-        check("Alt+F4 after being read ends the program with status 0", status == 0, f"status {status}")
-    except subprocess.TimeoutExpired:
-        check("Alt+F4 ends the program", False, "still running after 10 s")
-finally:
-    if process.poll() is None:
-        process.kill()
-        process.wait()
+    for window in run("xdotool", "search", "--name", "^Pagewise$").stdout.split()[:1]:
+        close_with_alt_f4(window)
+    ended(check, process, "Alt+F4 after being read", 0)
 
 sys.exit(check.status())

@@ -11,12 +11,11 @@ DISPLAY, WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
 Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any failed.
 """
 import os
-import subprocess
 import sys
 import tempfile
 import time
 
-from wine_window import Checks, Screen, probe, run, wine_output
+from wine_window import Checks, Screen, ended, probe, run, running, wine_output
 
 
 PROGRAM, PROBE, SHOTS = sys.argv[1:4]
@@ -47,8 +46,7 @@ def again_by_click_action(check):
 
 def failing_click(how, shots, check, while_reported=None):
     errors = tempfile.TemporaryFile("w+")
-    process = subprocess.Popen(["wine", PROGRAM, "en", "3"], stdout=subprocess.DEVNULL, stderr=errors)
-    try:
+    with running(PROGRAM, "en", "3", stderr=errors) as process:
         info = probe(PROBE)
         if not check("the window appears", "origin" in info, str(info)):
             return
@@ -78,17 +76,9 @@ def failing_click(how, shots, check, while_reported=None):
         if box:
             run("xdotool", "windowfocus", "--sync", box[0])
             run("xdotool", "key", "Return")
-        try:
-            status = process.wait(timeout=10)
-            check("dismissing the message ends the program with status 1", status == 1, f"status {status}")
+        if ended(check, process, "dismissing the message", 1):
             errors.seek(0)
             check("no handler ran after the failure", "after the failure" not in errors.read())
-        except subprocess.TimeoutExpired:
-            check("dismissing the message ends the program", False, "still running after 10 s")
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
 
 
 runs = [(by_mouse, "failing", Checks("untrapped error"), None)]

@@ -10,11 +10,10 @@ DISPLAY, WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
 Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any failed.
 """
 import os
-import subprocess
 import sys
 
 import wine_window
-from wine_window import HEIGHT, WIDTH, Checks, Screen, probe, run
+from wine_window import HEIGHT, WIDTH, Checks, Screen, close_with_alt_f4, ended, probe, run, running
 
 PROGRAM, PROBE, EDITION, SHOTS = sys.argv[1:5]
 NAME = os.path.splitext(os.path.basename(PROGRAM))[0]
@@ -28,11 +27,10 @@ HEADING = (32, 56, 601, 89)
 check = Checks(NAME)
 
 
-process = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-try:
+with running(PROGRAM) as process:
     info = probe(PROBE)
     if not check("window appears", "client" in info, str(info)):
-        raise SystemExit(1)
+        sys.exit(1)
     check("title is Pagewise", info.get("title") == "Pagewise", info.get("title"))
     check(f"client area {WIDTH}x{HEIGHT}", info.get("client") == f"{WIDTH}x{HEIGHT}", info.get("client"))
     styles = {k: info.get(k) for k in ("caption", "sysmenu", "minimizebox", "maximizebox", "thickframe")}
@@ -94,16 +92,7 @@ try:
     click((300, 200, 301, 201))  # the body: clicking it changes nothing
     check("a click on the body changes nothing", shot("body-click").pixels == page[1].pixels)
 
-    run("xdotool", "windowfocus", "--sync", window)
-    run("xdotool", "key", "alt+F4")
-    try:
-        status = process.wait(timeout=10)
-        check("Alt+F4 ends the program with status 0", status == 0, f"status {status}")
-    except subprocess.TimeoutExpired:
-        check("Alt+F4 ends the program", False, "still running after 10 s")
-finally:
-    if process.poll() is None:
-        process.kill()
-        process.wait()
+    close_with_alt_f4(window)
+    ended(check, process, "Alt+F4", 0)
 
 sys.exit(check.status())

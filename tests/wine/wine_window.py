@@ -1,5 +1,6 @@
 """What the wine tests share: the TAP-like check lines, commands with a time limit, the window
 probe, clicks at a client rectangle's centre, and captures of a window's client area as RGB bytes."""
+import contextlib
 import subprocess
 import tempfile
 import time
@@ -29,6 +30,33 @@ class Checks:
 
 def run(*command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, timeout=30, **kwargs)
+
+
+@contextlib.contextmanager
+def running(program, *arguments, stderr=subprocess.DEVNULL):
+    """A Windows program started under wine for the length of the block, killed if it outlives it."""
+    process = subprocess.Popen(["wine", program, *arguments], stdout=subprocess.DEVNULL, stderr=stderr)
+    try:
+        yield process
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def ended(check, process, how, status):
+    """Checks that the program ends, with the status, within ten seconds of what was done to it."""
+    try:
+        got = process.wait(timeout=10)
+        return check(f"{how} ends the program with status {status}", got == status, f"status {got}")
+    except subprocess.TimeoutExpired:
+        return check(f"{how} ends the program", False, "still running after 10 s")
+
+
+def close_with_alt_f4(window):
+    """Closes the X window the way a user does (xdotool windowclose does not close a wine window)."""
+    run("xdotool", "windowfocus", "--sync", window)
+    run("xdotool", "key", "alt+F4")
 
 
 def wine_output(program, *arguments):
