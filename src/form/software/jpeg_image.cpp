@@ -1,64 +1,92 @@
 #include "form/software/jpeg_image.h"
 
+#include <pixman.h>
 #include <turbojpeg.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace form::software {
 
-Image decode_jpeg(std::span<const std::uint8_t> encoded)
-{
-    std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
-    if (!decoder)
-        throw DecodeError();
+namespace {
+
+struct Decoder {
+    std::unique_ptr<void, int (*)(tjhandle)> handle { tjInitDecompress(), tjDestroy };
+    unsigned char* data;
+    unsigned long size;
     int width = 0;
     int height = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    auto* data = const_cast<unsigned char*>(encoded.data()); // the API is not const-correct
-    auto size = static_cast<unsigned long>(encoded.size());
-    if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling, &colorspace) != 0
-        || width <= 0 || height <= 0)
-        throw DecodeError();
-    Image image { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
-    if (tjDecompress2(decoder.get(), data, size, reinterpret_cast<unsigned char*>(image.pixels.data()), width,
-            width * 4, height, TJPF_BGRX, TJFLAG_ACCURATEDCT)
-        != 0)
-        throw DecodeError();
-    return image;
+
+    explicit Decoder(std::span<const std::uint8_t> encoded)
+        : data(const_cast<unsigned char*>(encoded.data())) // the API is not const-correct
+        , size(static_cast<unsigned long>(encoded.size()))
+    {
+        int subsampling = 0;
+        int colorspace = 0;
+        if (!handle || tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0
+            || width <= 0 || height <= 0)
+            throw DecodeError();
+    }
+
+    // The decoder picks the largest n/8 of the picture that fits the buffer's size.
+    void decode(PixelView into)
+    {
+        if (tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(into.data), into.width,
+                into.stride * 4, into.height, TJPF_BGRX, TJFLAG_ACCURATEDCT)
+            != 0)
+            throw DecodeError();
+    }
+};
+
+// The size of the picture scaled by n/8, as the decoder rounds it.
+int eighths_of(int size, int n) { return (size * n + 7) / 8; }
+
+void scale_bilinear(PixelView source, PixelView target)
+{
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, source.width, source.height, source.data,
+        source.stride * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, target.width, target.height, target.data,
+        target.stride * 4);
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_int_to_fixed(source.width) / target.width,
+        pixman_int_to_fixed(source.height) / target.height);
+    pixman_image_set_transform(src, &transform);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // The edges repeat outwards, so the border pixels are not blended with black.
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, target.width, target.height);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
 }
 
-Image scale_image(const Image& source, int width, int height)
+} // namespace
+
+void decode_jpeg(std::span<const std::uint8_t> encoded, PixelView target)
 {
-    Image out { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
-    if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0)
-        return out;
-    auto channel = [](Pixel p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
-    for (int y = 0; y < height; ++y) {
-        // Sample at pixel centres, in 1/256 steps.
-        long sy = std::max(0L, (static_cast<long>(y) * 2 + 1) * source.height * 128 / height - 128);
-        int y0 = std::min(static_cast<int>(sy >> 8), source.height - 1);
-        int y1 = std::min(y0 + 1, source.height - 1);
-        int fy = static_cast<int>(sy & 0xff);
-        for (int x = 0; x < width; ++x) {
-            long sx = std::max(0L, (static_cast<long>(x) * 2 + 1) * source.width * 128 / width - 128);
-            int x0 = std::min(static_cast<int>(sx >> 8), source.width - 1);
-            int x1 = std::min(x0 + 1, source.width - 1);
-            int fx = static_cast<int>(sx & 0xff);
-            const Pixel* r0 = source.pixels.data() + static_cast<std::size_t>(y0) * source.width;
-            const Pixel* r1 = source.pixels.data() + static_cast<std::size_t>(y1) * source.width;
-            Pixel result = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int top = channel(r0[x0], shift) * (256 - fx) + channel(r0[x1], shift) * fx;
-                int bottom = channel(r1[x0], shift) * (256 - fx) + channel(r1[x1], shift) * fx;
-                int value = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
-                result |= static_cast<Pixel>(value) << shift;
-            }
-            out.pixels[static_cast<std::size_t>(y) * width + x] = result;
-        }
+    if (target.width <= 0 || target.height <= 0)
+        return;
+    Decoder decoder(encoded);
+    // The smallest n/8 size that covers the target: the picture itself when enlarging.
+    int n = 1;
+    while (n < 8 && (eighths_of(decoder.width, n) < target.width || eighths_of(decoder.height, n) < target.height))
+        ++n;
+    int width = eighths_of(decoder.width, n);
+    int height = eighths_of(decoder.height, n);
+    if (width == target.width && height == target.height) {
+        decoder.decode(target);
+        return;
     }
-    return out;
+    Image decoded { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
+    decoder.decode(decoded.view());
+    scale_bilinear(decoded.view(), target);
+}
+
+Image decode_jpeg(std::span<const std::uint8_t> encoded)
+{
+    Decoder decoder(encoded);
+    Image image { decoder.width, decoder.height,
+        std::vector<Pixel>(static_cast<std::size_t>(decoder.width) * decoder.height) };
+    decoder.decode(image.view());
+    return image;
 }
 
 } // namespace form::software

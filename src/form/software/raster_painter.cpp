@@ -20,10 +20,26 @@ Pixel blend(Pixel dst, Color color, unsigned alpha)
 
 } // namespace
 
-RasterPainter::RasterPainter(FontEngine& fonts, PixelView target)
+RasterPainter::RasterPainter(FontEngine& fonts, PixelView target, Point origin)
     : m_fonts(fonts)
     , m_target(target)
+    , m_origin(origin)
 {
+}
+
+void RasterPainter::set_target(PixelView target, Point origin)
+{
+    m_target = target;
+    m_origin = origin;
+}
+
+void RasterPainter::use_picture(std::span<const std::uint8_t> encoded, PixelView decoded)
+{
+    std::erase_if(m_pictures, [&](const CachedPicture& cached) {
+        return cached.data == encoded.data() && cached.pixels.width == decoded.width
+            && cached.pixels.height == decoded.height;
+    });
+    m_pictures.push_back({ encoded.data(), decoded, {} });
 }
 
 FontMetrics RasterPainter::metrics(const FontSpec& font) { return m_fonts.metrics(font); }
@@ -35,20 +51,21 @@ void RasterPainter::advances(const FontSpec& font, std::u16string_view text, std
 
 PixelRect RasterPainter::bounds(PixelRect clip) const
 {
-    return intersect(clip, PixelRect { 0, 0, m_target.width, m_target.height });
+    return intersect(clip,
+        PixelRect { m_origin.x, m_origin.y, m_origin.x + m_target.width, m_origin.y + m_target.height });
 }
 
-const Image& RasterPainter::picture(std::span<const std::uint8_t> encoded, int width, int height)
+PixelView RasterPainter::picture(std::span<const std::uint8_t> encoded, int width, int height)
 {
     for (const auto& cached : m_pictures) {
-        if (cached.data == encoded.data() && cached.width == width && cached.height == height)
-            return cached.image;
+        if (cached.data == encoded.data() && cached.pixels.width == width && cached.pixels.height == height)
+            return cached.pixels;
     }
-    Image image = decode_jpeg(encoded);
-    if (image.width != width || image.height != height)
-        image = scale_image(image, width, height);
-    m_pictures.push_back({ encoded.data(), width, height, std::move(image) });
-    return m_pictures.back().image;
+    Image image { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
+    decode_jpeg(encoded, image.view());
+    PixelView pixels = image.view();
+    m_pictures.push_back({ encoded.data(), pixels, std::move(image) });
+    return pixels;
 }
 
 void RasterPainter::draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip)
@@ -56,11 +73,13 @@ void RasterPainter::draw_picture(std::span<const std::uint8_t> encoded, PixelRec
     clip = intersect(bounds(clip), dst);
     if (clip.empty())
         return;
-    const Image& image = picture(encoded, dst.width(), dst.height());
+    PixelView image = picture(encoded, dst.width(), dst.height());
     for (int y = clip.top; y < clip.bottom; ++y) {
-        const Pixel* source = image.pixels.data() + static_cast<std::ptrdiff_t>(y - dst.top) * image.width
-            + (clip.left - dst.left);
-        std::copy(source, source + clip.width(), m_target.row(y) + clip.left);
+        const Pixel* source = image.row(y - dst.top) + (clip.left - dst.left);
+        Pixel* target = at(clip.left, y);
+        // Painting the picture into the buffer it is kept in leaves nothing to do.
+        if (source != target)
+            std::copy(source, source + clip.width(), target);
     }
 }
 
@@ -77,11 +96,11 @@ void RasterPainter::draw_text(const FontSpec& font, std::u16string_view text, Po
         PixelRect area = intersect(clip, PixelRect { left, top, left + bitmap.width, top + bitmap.height });
         for (int y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* coverage = bitmap.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * bitmap.width;
-            Pixel* row = m_target.row(y);
+            Pixel* row = at(area.left, y);
             for (int x = area.left; x < area.right; ++x) {
                 unsigned alpha = coverage[x - left];
                 if (alpha != 0)
-                    row[x] = blend(row[x], color, alpha);
+                    row[x - area.left] = blend(row[x - area.left], color, alpha);
             }
         }
     }
@@ -92,7 +111,7 @@ void RasterPainter::fill_rect(PixelRect rect, Color color, PixelRect clip)
     PixelRect area = intersect(bounds(clip), rect);
     Pixel value = (Pixel { color.red } << 16) | (Pixel { color.green } << 8) | color.blue;
     for (int y = area.top; y < area.bottom; ++y)
-        std::fill(m_target.row(y) + area.left, m_target.row(y) + area.right, value);
+        std::fill(at(area.left, y), at(area.right, y), value);
 }
 
 } // namespace form::software

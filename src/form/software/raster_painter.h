@@ -10,11 +10,18 @@
 
 namespace form::software {
 
-// Paints into a pixel buffer in memory: the back buffer of the X11 window and the target of
-// the headless backend. Pictures are decoded once and kept at the size they are shown.
+// Paints into a pixel buffer in memory: the headless screen's image, or a piece of a window
+// that is composed on its own. The target may be any buffer, the presentation's own included;
+// origin is the form pixel that its first pixel shows. Pictures are decoded once, at the size
+// they are shown, and kept (or used where their owner keeps them).
 class RasterPainter final : public Painter {
 public:
-    RasterPainter(FontEngine& fonts, PixelView target);
+    RasterPainter(FontEngine& fonts, PixelView target, Point origin = {});
+
+    void set_target(PixelView target, Point origin);
+    // The picture of these encoded bytes is already decoded at decoded's size (by its owner,
+    // who keeps the memory): it is drawn from there instead of being decoded again.
+    void use_picture(std::span<const std::uint8_t> encoded, PixelView decoded);
 
     FontMetrics metrics(const FontSpec& font) override;
     void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override;
@@ -25,16 +32,17 @@ public:
 private:
     struct CachedPicture {
         const std::uint8_t* data;
-        int width;
-        int height;
-        Image image;
+        PixelView pixels;
+        Image owned; // empty where the picture's owner keeps the pixels
     };
-    const Image& picture(std::span<const std::uint8_t> encoded, int width, int height);
+    PixelView picture(std::span<const std::uint8_t> encoded, int width, int height);
     PixelRect bounds(PixelRect clip) const;
+    Pixel* at(int x, int y) const { return m_target.row(y - m_origin.y) + (x - m_origin.x); }
 
     FontEngine& m_fonts;
     PixelView m_target;
-    std::vector<CachedPicture> m_pictures;
+    Point m_origin;
+    std::vector<CachedPicture> m_pictures; // few: a form has one or two pictures
     std::vector<PositionedGlyph> m_glyphs;
 };
 
