@@ -84,7 +84,35 @@ void Form::click(Control& control)
     }
 }
 
-void Form::paint(Painter& painter, PixelRect area) const
+void Form::paint(Painter& painter, PixelRect area) const { paint_layers(painter, area, true); }
+
+void Form::paint_base(Painter& painter, PixelRect area) const { paint_layers(painter, area, false); }
+
+void Form::overlays(std::vector<PixelRect>& out) const
+{
+    out.clear();
+    for (const auto& control : m_controls) {
+        const auto* label = dynamic_cast<const Label*>(control.get());
+        if (!label || !label->is_visible() || (label->caption_text().empty() && !label->back_color()))
+            continue;
+        PixelRect rect = intersect(pixel_rect(*label), client_rect());
+        if (!rect.empty())
+            out.push_back(rect);
+    }
+}
+
+const Picture* Form::backdrop() const
+{
+    if (m_controls.empty() || m_design.back_color)
+        return nullptr;
+    const auto* picture = dynamic_cast<const Picture*>(m_controls.back().get());
+    if (!picture || !picture->is_visible())
+        return nullptr;
+    PixelRect rect = pixel_rect(*picture);
+    return intersect(rect, client_rect()) == client_rect() ? picture : nullptr;
+}
+
+void Form::paint_layers(Painter& painter, PixelRect area, bool labels) const
 {
     area = intersect(area, client_rect());
     if (area.empty())
@@ -101,15 +129,19 @@ void Form::paint(Painter& painter, PixelRect area) const
             continue;
         if (const auto* picture = dynamic_cast<const Picture*>(&control)) {
             painter.draw_picture(picture->encoded(), rect, clip);
-        } else if (const auto* label = dynamic_cast<const Label*>(&control)) {
+        } else if (const auto* label = dynamic_cast<const Label*>(&control); label && labels) {
             if (label->back_color())
                 painter.fill_rect(rect, *label->back_color(), clip);
+            // No glyph reaches a whole line height above or below its baseline: lines farther
+            // from the area than that have nothing in it (the area may be a band of a label).
+            // The layout keeps every line that starts inside the label; the last of them may
+            // reach below its bottom edge and is cut off there by the clip, not dropped.
             FontMetrics metrics = painter.metrics(label->font());
             for (const LaidOutLine& line : label->lines(rect, painter)) {
-                // The layout keeps every line that starts inside the label; the last of them may
-                // reach below its bottom edge and is cut off there by the clip, not dropped.
-                if (line.baseline - metrics.ascent >= clip.bottom)
+                if (line.baseline - metrics.line_height >= clip.bottom)
                     break;
+                if (line.baseline + metrics.line_height <= clip.top)
+                    continue;
                 painter.draw_text(label->font(), line.text, { line.x, line.baseline }, label->fore_color(), clip);
                 if (label->font().underline && line.width > 0) {
                     int top = line.baseline + metrics.underline_offset;

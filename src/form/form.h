@@ -74,6 +74,13 @@ public:
     // Paints the area: the picture first, then the shown labels from the bottom of the stacking
     // order up, each clipped to its rectangle and to the area.
     void paint(Painter& painter, PixelRect area) const;
+    // The layer under every label: the back colour and the pictures. It never changes, so a
+    // backend can keep it and compose only the rectangles that labels draw over (overlays).
+    void paint_base(Painter& painter, PixelRect area) const;
+    void overlays(std::vector<PixelRect>& out) const;
+    // The picture that covers the whole client area from under everything, if there is one: the
+    // base layer is that picture alone, and a backend can decode it straight into its buffer.
+    const Picture* backdrop() const;
     void invalidate(const Control& control);
     void invalidate_all();
     PixelRect take_dirty() { return std::exchange(m_dirty, PixelRect {}); }
@@ -100,6 +107,8 @@ public:
     }
 
 private:
+    void paint_layers(Painter& painter, PixelRect area, bool labels) const;
+
     FormDesign m_design;
     std::vector<std::unique_ptr<Control>> m_controls;
     Density m_density;

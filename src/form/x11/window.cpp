@@ -2,12 +2,9 @@
 
 #include "form/software/builtin_font.h"
 #include "form/software/icon_image.h"
+#include "form/software/jpeg_image.h"
 #include "form/utf8.h"
 
-#include <xcb/shm.h>
-
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +43,7 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     : m_connection(connection)
     , m_form(form)
     , m_fonts(software::builtin_font(), form.density())
+    , m_painter(m_fonts, {})
 {
     xcb_connection_t* c = connection.get();
     xcb_screen_t* screen = connection.screen();
@@ -82,17 +80,13 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     std::uint32_t no_exposures = 0;
     xcb_create_gc(c, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
     set_properties(identity, owner, { x, y });
-    create_back_buffer();
 }
 
 Window::~Window()
 {
     xcb_connection_t* c = m_connection.get();
-    if (m_shm_address) {
-        if (!xcb_connection_has_error(c))
-            xcb_shm_detach(c, m_shm_segment);
-        shmdt(m_shm_address);
-    }
+    m_base.reset();
+    m_scratch.reset();
     if (!xcb_connection_has_error(c)) {
         xcb_free_gc(c, m_gc);
         xcb_destroy_window(c, m_window);
@@ -161,46 +155,25 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
     }
 }
 
-void Window::create_back_buffer()
+void Window::make_base()
 {
     xcb_connection_t* c = m_connection.get();
-    std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
-    std::size_t bytes = pixels * sizeof(software::Pixel);
-    // A request of an extension the server lacks would close the connection: ask first.
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
-    bool have_shm = false;
-    if (extension && extension->present) {
-        auto* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-        have_shm = version != nullptr;
-        std::free(version);
+    bool shared = ImageBuffer::server_has_shm(c);
+    const Picture* backdrop = m_form.backdrop();
+    PixelRect base = backdrop ? m_form.pixel_rect(*backdrop) : m_form.client_rect();
+    m_base = std::make_unique<ImageBuffer>(c, shared, static_cast<std::size_t>(base.width()) * base.height());
+    m_base_view = { m_base->data(), base.width(), base.height(), base.width() };
+    m_base_origin = { base.left, base.top };
+    if (backdrop) {
+        software::decode_jpeg(backdrop->encoded(), m_base_view);
+        m_painter.use_picture(backdrop->encoded(), m_base_view);
     }
-    if (have_shm) {
-        int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (id >= 0) {
-            void* address = shmat(id, nullptr, 0);
-            if (address != reinterpret_cast<void*>(-1)) {
-                m_shm_segment = xcb_generate_id(c);
-                xcb_generic_error_t* error
-                    = xcb_request_check(c, xcb_shm_attach_checked(c, m_shm_segment, static_cast<std::uint32_t>(id), 0));
-                if (error) {
-                    std::free(error);
-                    shmdt(address);
-                } else {
-                    m_shm_address = address;
-                }
-            }
-            // Marked for removal at once: the segment goes when both sides detach, even if we crash.
-            shmctl(id, IPC_RMID, nullptr);
-        }
-    }
-    software::PixelView view;
-    if (m_shm_address) {
-        view = { static_cast<software::Pixel*>(m_shm_address), m_width, m_height, m_width };
-    } else {
-        m_plain_buffer.assign(pixels, 0);
-        view = { m_plain_buffer.data(), m_width, m_height, m_width };
-    }
-    m_painter = std::make_unique<software::RasterPainter>(m_fonts, view);
+    m_painter.set_target(m_base_view, m_base_origin);
+    m_form.paint_base(m_painter, m_form.client_rect());
+    // Room for a quarter of the window, and at least a band of whole rows: the labels' pieces go
+    // through it in turn.
+    std::size_t scratch = std::max(static_cast<std::size_t>(m_width) * 32, static_cast<std::size_t>(m_width) * m_height / 4);
+    m_scratch = std::make_unique<ImageBuffer>(c, shared, scratch);
 }
 
 void Window::map()
@@ -209,24 +182,16 @@ void Window::map()
     xcb_flush(m_connection.get());
 }
 
-void Window::wait_until_presented()
-{
-    // The server reads the shared buffer after put_image returns; the reply to a later request
-    // proves that it has finished.
-    if (!m_present_pending)
-        return;
-    std::free(xcb_get_input_focus_reply(m_connection.get(), m_present_cookie, nullptr));
-    m_present_pending = false;
-}
-
 PixelRect Window::compose()
 {
-    PixelRect dirty = m_form.take_dirty();
-    if (!dirty.empty()) {
-        wait_until_presented();
-        m_form.paint(*m_painter, dirty);
+    if (!m_base)
+        make_base();
+    // Laid out now, the labels cost nothing when the window is first exposed.
+    for (const auto& control : m_form.controls()) {
+        if (const auto* label = dynamic_cast<const Label*>(control.get()); label && label->is_visible())
+            label->lines(m_form.pixel_rect(*label), m_painter);
     }
-    return dirty;
+    return m_form.take_dirty();
 }
 
 void Window::update() { present(compose()); }
@@ -236,34 +201,42 @@ void Window::present(PixelRect area)
     area = intersect(area, PixelRect { 0, 0, m_width, m_height });
     if (area.empty())
         return;
-    xcb_connection_t* c = m_connection.get();
-    auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
-    auto s16 = [](int v) { return static_cast<std::int16_t>(v); };
-    if (m_shm_address) {
-        xcb_shm_put_image(c, m_window, m_gc, u16(m_width), u16(m_height), u16(area.left), u16(area.top),
-            u16(area.width()), u16(area.height()), s16(area.left), s16(area.top), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-            m_shm_segment, 0);
-        m_present_cookie = xcb_get_input_focus(c);
-        m_present_pending = true;
-    } else {
-        // Strips of whole rows that fit in one request.
-        std::size_t max_bytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
-        std::size_t row_bytes = static_cast<std::size_t>(area.width()) * 4;
-        int rows_per_strip = std::max(1, static_cast<int>(max_bytes / row_bytes));
-        std::vector<software::Pixel> strip;
-        for (int y = area.top; y < area.bottom; y += rows_per_strip) {
-            int rows = std::min(rows_per_strip, area.bottom - y);
-            strip.clear();
-            for (int r = 0; r < rows; ++r) {
-                const software::Pixel* row = m_plain_buffer.data() + static_cast<std::size_t>(y + r) * m_width;
-                strip.insert(strip.end(), row + area.left, row + area.right);
-            }
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, u16(area.width()), u16(rows), s16(area.left),
-                s16(y), 0, 24, static_cast<std::uint32_t>(strip.size() * 4),
-                reinterpret_cast<const std::uint8_t*>(strip.data()));
+    if (!m_base)
+        make_base();
+    m_form.overlays(m_overlays);
+    split_by_cover(area, m_overlays, m_pieces);
+    for (const RegionPiece& piece : m_pieces) {
+        if (piece.covered) {
+            present_composed(piece.rect);
+        } else {
+            PixelRect in_base { piece.rect.left - m_base_origin.x, piece.rect.top - m_base_origin.y,
+                piece.rect.right - m_base_origin.x, piece.rect.bottom - m_base_origin.y };
+            m_base->put(m_window, m_gc, m_base_view, in_base, { piece.rect.left, piece.rect.top });
         }
     }
-    xcb_flush(c);
+    xcb_flush(m_connection.get());
+}
+
+void Window::present_composed(PixelRect area)
+{
+    // In bands of whole rows that fit the scratch buffer; when it is full, the server has to
+    // have read it before it is painted again.
+    int width = area.width();
+    int rows_per_band = std::max(1, static_cast<int>(m_scratch->size() / static_cast<std::size_t>(width)));
+    for (int top = area.top; top < area.bottom; top += rows_per_band) {
+        int rows = std::min(rows_per_band, area.bottom - top);
+        std::size_t pixels = static_cast<std::size_t>(width) * rows;
+        if (m_scratch_used + pixels > m_scratch->size()) {
+            m_scratch->wait_until_read();
+            m_scratch_used = 0;
+        }
+        software::PixelView band { m_scratch->data() + m_scratch_used, width, rows, width };
+        m_scratch_used += pixels;
+        PixelRect part { area.left, top, area.right, top + rows };
+        m_painter.set_target(band, { part.left, part.top });
+        m_form.paint(m_painter, part);
+        m_scratch->put(m_window, m_gc, band, { 0, 0, width, rows }, { part.left, part.top });
+    }
 }
 
 } // namespace form::x11

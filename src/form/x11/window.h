@@ -4,7 +4,9 @@
 #include "form/form.h"
 #include "form/software/font_engine.h"
 #include "form/software/raster_painter.h"
+#include "form/region.h"
 #include "form/x11/connection.h"
+#include "form/x11/image_buffer.h"
 
 #include <xcb/xcb.h>
 
@@ -13,8 +15,10 @@
 
 namespace form::x11 {
 
-// The form's top-level window: fixed size, titled, with its icon and class, painted from a back
-// buffer in memory that is put on the screen through shared memory where the server offers it.
+// The form's top-level window: fixed size, titled, with its icon and class. Its pixels come from
+// two buffers the server reads (through shared memory where it offers it): the form's base
+// layer, kept as it is shown (the picture, decoded into it once), and a small one in which the
+// rectangles that labels draw over are composed from the base as they are needed.
 class Window {
 public:
     // A window with an owner is a dialog of it: window managers keep it above its owner.
@@ -27,17 +31,18 @@ public:
     xcb_atom_t delete_atom() const { return m_wm_delete_window; }
     void map();
 
-    // Paints what the form reports dirty into the back buffer; returns that area.
+    // The work that can overlap the server's mapping of the window: the base layer is made the
+    // first time, and the labels are laid out. Returns the area that changed since the last call.
     PixelRect compose();
-    // Composes and puts the result on the screen.
+    // Puts what changed on the screen.
     void update();
-    // Puts part of the back buffer on the screen again, as after an Expose.
+    // Puts part of the window on the screen, as after an Expose.
     void present(PixelRect area);
 
 private:
     void set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position);
-    void create_back_buffer();
-    void wait_until_presented();
+    void make_base();
+    void present_composed(PixelRect area);
 
     Connection& m_connection;
     Form& m_form;
@@ -47,15 +52,15 @@ private:
     int m_width = 0;
     int m_height = 0;
 
-    // Shared memory when the server has it, a plain buffer sent in strips otherwise.
-    std::uint32_t m_shm_segment = 0;
-    void* m_shm_address = nullptr;
-    std::vector<software::Pixel> m_plain_buffer;
-    bool m_present_pending = false;
-    xcb_get_input_focus_cookie_t m_present_cookie {};
-
     software::FontEngine m_fonts;
-    std::unique_ptr<software::RasterPainter> m_painter;
+    software::RasterPainter m_painter;
+    std::unique_ptr<ImageBuffer> m_base;
+    software::PixelView m_base_view;
+    Point m_base_origin;   // the form pixel that the base's first pixel shows
+    std::unique_ptr<ImageBuffer> m_scratch;
+    std::size_t m_scratch_used = 0; // pixels; the server may still read them until it is waited for
+    std::vector<PixelRect> m_overlays;
+    std::vector<RegionPiece> m_pieces;
 };
 
 } // namespace form::x11

@@ -1,0 +1,118 @@
+#include "form/x11/image_buffer.h"
+
+#include <xcb/shm.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace form::x11 {
+
+bool ImageBuffer::server_has_shm(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
+    if (!extension || !extension->present)
+        return false;
+    auto* version = xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+    std::free(version);
+    return version != nullptr;
+}
+
+ImageBuffer::ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels)
+    : m_connection(connection)
+    , m_size(pixels)
+{
+    std::size_t bytes = std::max<std::size_t>(pixels, 1) * sizeof(software::Pixel);
+    if (shared) {
+        int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (id >= 0) {
+            void* address = shmat(id, nullptr, 0);
+            if (address != reinterpret_cast<void*>(-1)) {
+                m_segment = xcb_generate_id(connection);
+                m_attach_cookie = xcb_shm_attach_checked(connection, m_segment, static_cast<std::uint32_t>(id), 0);
+                m_attach_pending = true;
+                m_attached = true;
+                m_shm_address = address;
+            }
+            // Marked for removal at once: the segment goes when both sides detach, even if we crash.
+            shmctl(id, IPC_RMID, nullptr);
+        }
+    }
+    if (m_shm_address) {
+        m_data = static_cast<software::Pixel*>(m_shm_address);
+    } else {
+        m_plain.assign(pixels, 0);
+        m_data = m_plain.data();
+    }
+}
+
+void ImageBuffer::confirm_attached()
+{
+    if (!m_attach_pending)
+        return;
+    m_attach_pending = false;
+    xcb_generic_error_t* error = xcb_request_check(m_connection, m_attach_cookie);
+    if (!error)
+        return;
+    // The server cannot reach our memory (another machine, say): the pixels stay where they are
+    // and go by request instead.
+    std::free(error);
+    m_attached = false;
+}
+
+ImageBuffer::~ImageBuffer()
+{
+    confirm_attached();
+    if (!m_shm_address)
+        return;
+    if (m_attached && !xcb_connection_has_error(m_connection))
+        xcb_shm_detach(m_connection, m_segment);
+    shmdt(m_shm_address);
+}
+
+void ImageBuffer::put(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part, Point dst)
+{
+    part = intersect(part, PixelRect { 0, 0, image.width, image.height });
+    if (part.empty())
+        return;
+    confirm_attached();
+    auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
+    auto s16 = [](int v) { return static_cast<std::int16_t>(v); };
+    if (m_attached) {
+        auto offset = static_cast<std::uint32_t>((image.data - m_data) * sizeof(software::Pixel));
+        xcb_shm_put_image(m_connection, drawable, gc, u16(image.stride), u16(image.height), u16(part.left),
+            u16(part.top), u16(part.width()), u16(part.height()), s16(dst.x), s16(dst.y), 24,
+            XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, offset);
+        m_read_pending = true;
+        return;
+    }
+    // Strips of whole rows that fit in one request; the request copies them, so the strip is reused.
+    std::size_t max_bytes = static_cast<std::size_t>(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
+    std::size_t row_bytes = static_cast<std::size_t>(part.width()) * 4;
+    int rows_per_strip = std::max(1, static_cast<int>(max_bytes / row_bytes));
+    for (int y = part.top; y < part.bottom; y += rows_per_strip) {
+        int rows = std::min(rows_per_strip, part.bottom - y);
+        m_strip.clear();
+        for (int r = 0; r < rows; ++r) {
+            const software::Pixel* row = image.row(y + r);
+            m_strip.insert(m_strip.end(), row + part.left, row + part.right);
+        }
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, u16(part.width()), u16(rows),
+            s16(dst.x), s16(dst.y + (y - part.top)), 0, 24, static_cast<std::uint32_t>(m_strip.size() * 4),
+            reinterpret_cast<const std::uint8_t*>(m_strip.data()));
+    }
+}
+
+void ImageBuffer::wait_until_read()
+{
+    if (!m_read_pending)
+        return;
+    m_read_pending = false;
+    // The server reads shared pixels after the request that puts them; the reply to a later
+    // request proves that it has finished.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+} // namespace form::x11

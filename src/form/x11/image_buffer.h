@@ -1,0 +1,51 @@
+#pragma once
+
+#include "form/geometry.h"
+#include "form/software/pixel_buffer.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace form::x11 {
+
+// Pixels in the client that the server can put on a window: shared memory where the server
+// offers it (the server reads them in place), else plain memory sent in strips of whole rows.
+class ImageBuffer {
+public:
+    ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels);
+    ~ImageBuffer();
+    ImageBuffer(const ImageBuffer&) = delete;
+    ImageBuffer& operator=(const ImageBuffer&) = delete;
+
+    // Writable at once; the server's attaching of shared memory is confirmed at the first put, so
+    // the round trip overlaps whatever is painted into the buffer first.
+    software::Pixel* data() { return m_data; }
+    std::size_t size() const { return m_size; }
+    // Puts part of an image that lies in this buffer on the drawable at dst.
+    void put(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part, Point dst);
+    // Returns once the server has read everything put so far, so the pixels may be reused.
+    void wait_until_read();
+
+    // Whether the server takes shared memory; asked before any request of the extension, since
+    // a request the server lacks would close the connection.
+    static bool server_has_shm(xcb_connection_t* connection);
+
+private:
+    void confirm_attached();
+
+    xcb_connection_t* m_connection;
+    std::size_t m_size;
+    software::Pixel* m_data = nullptr;
+    std::uint32_t m_segment = 0;
+    void* m_shm_address = nullptr;
+    std::vector<software::Pixel> m_plain;
+    std::vector<software::Pixel> m_strip;
+    bool m_attached = false; // the server reads the shared memory in place
+    bool m_attach_pending = false;
+    xcb_void_cookie_t m_attach_cookie {};
+    bool m_read_pending = false;
+};
+
+} // namespace form::x11
