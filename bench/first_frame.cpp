@@ -4,7 +4,10 @@
 // measured the same way and none of them needs to cooperate.
 //
 //   first_frame [--settle MS] [--idle SECONDS] [--click X,Y] [--timeout SECONDS] [--name NAME]
-//               -- PROGRAM [ARGUMENTS...]
+//               [--stamps] -- PROGRAM [ARGUMENTS...]
+//
+// --stamps reads the program's stderr for the "stamp NAME MS" lines a bench build writes and
+// adds each first stamp as stamp_NAME_ms, from the moment the program was started.
 //
 // Prints one line of key=value figures; exits non-zero when a figure could not be measured.
 
@@ -57,6 +60,7 @@ struct Options {
     std::optional<std::pair<int, int>> click;
     double timeout_s = 10;
     std::string name;
+    bool stamps = false;
     std::vector<char*> argv;
 };
 
@@ -332,6 +336,8 @@ Options parse(int argc, char** argv)
             options.idle_s = std::stod(value("--idle"));
         } else if (arg == "--timeout") {
             options.timeout_s = std::stod(value("--timeout"));
+        } else if (arg == "--stamps") {
+            options.stamps = true;
         } else if (arg == "--name") {
             options.name = value("--name");
         } else if (arg == "--click") {
@@ -359,12 +365,39 @@ Options parse(int argc, char** argv)
 // The program under measurement; ended and reaped on every path out.
 class Child {
 public:
-    explicit Child(std::vector<char*>& argv)
+    Child(std::vector<char*>& argv, bool capture_stderr)
     {
-        if (int error = posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ))
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (capture_stderr) {
+            if (pipe(m_stderr) != 0)
+                throw Failure("cannot make a pipe");
+            posix_spawn_file_actions_adddup2(&actions, m_stderr[1], 2);
+            posix_spawn_file_actions_addclose(&actions, m_stderr[0]);
+        }
+        int error = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (capture_stderr)
+            close(m_stderr[1]);
+        if (error)
             throw Failure(std::string("cannot start ") + argv[0] + ": " + std::strerror(error));
     }
-    ~Child() { end(); }
+    ~Child()
+    {
+        end();
+        if (m_stderr[0] >= 0)
+            close(m_stderr[0]);
+    }
+    // What the program wrote on stderr; call it after it has ended.
+    std::string stderr_text()
+    {
+        std::string text;
+        char buffer[4096];
+        ssize_t n = 0;
+        while (m_stderr[0] >= 0 && (n = read(m_stderr[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        return text;
+    }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
@@ -401,7 +434,27 @@ public:
 private:
     pid_t m_pid = 0;
     bool m_reaped = false;
+    int m_stderr[2] = { -1, -1 };
 };
+
+// "stamp NAME MS" lines: the first of each name, as milliseconds from start.
+std::string stamp_fields(const std::string& text, double start)
+{
+    std::string fields;
+    std::set<std::string> seen;
+    std::istringstream lines(text);
+    std::string word, name;
+    double at = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        if (!(in >> word >> name >> at) || word != "stamp" || !seen.insert(name).second)
+            continue;
+        char value[32];
+        std::snprintf(value, sizeof value, "%.2f", at - start);
+        fields += " stamp_" + name + "_ms=" + value;
+    }
+    return fields;
+}
 
 std::string fixed(double value, int decimals = 2)
 {
@@ -417,7 +470,7 @@ int measure(const Options& options)
         throw Failure("the display has no XTEST extension");
     std::vector<char*> argv = options.argv;
     double start = now_ms();
-    Child child(argv);
+    Child child(argv, options.stamps);
     auto alive = [&] { return child.alive(); };
     double first_frame = observer.until_settled(options.settle_ms, start + options.timeout_s * 1e3, alive);
     ProcessFigures after_start = read_process(child.pid());
@@ -453,6 +506,8 @@ int measure(const Options& options)
     }
 
     child.end();
+    if (options.stamps)
+        line += stamp_fields(child.stderr_text(), start);
     observer.until_destroyed(now_ms() + 2000);
     std::printf("%s\n", line.c_str());
     return 0;

@@ -1,4 +1,5 @@
 #include "form/backend.h"
+#include "form/stamp.h"
 #include "viewer/form1.h"
 #include "viewer/selected_edition.h"
 
@@ -6,6 +7,7 @@
 // user closes it.
 int main()
 {
+    form::stamp("main");
     viewer::Form1 window(viewer::selected_edition());
     const editions::BuildIdentity& identity = viewer::selected_edition().identity;
     return form::run(window.form(), { identity.internal_name, viewer::window_class() });

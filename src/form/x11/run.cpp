@@ -2,13 +2,15 @@
 // - window: raw xcb; fixed size through the size hints (minimum = maximum); a dialog is a
 //   transient window of its owner;
 // - density: Xft.dpi read once at start (96 where it is not set);
-// - painting: the software painter into a back buffer in memory, put on the screen through
-//   MIT-SHM, or in strips where the server has no shared memory;
+// - painting: the picture decoded once into a buffer the server reads (MIT-SHM, or requests in
+//   strips where the server has no shared memory), the labels' rectangles composed over it by
+//   the software painter in a small second buffer;
 // - text: the built-in font through FreeType, never the system's fonts;
 // - an untrapped error: its own dialog over the window, drawn by the same painter; a start-up
 //   failure only on stderr, as there may be no display to show it on.
 #include "form/backend.h"
 #include "form/failure_report.h"
+#include "form/stamp.h"
 #include "form/x11/connection.h"
 #include "form/x11/event_loop.h"
 #include "form/x11/message_box.h"
@@ -21,10 +23,13 @@ int run(Form& form, const ProgramIdentity& identity)
     try {
         x11::Connection connection;
         form.set_density(Density(connection.dots_per_inch()));
+        stamp("connected");
         x11::Window window(connection, form, identity);
         window.map();
+        stamp("mapped");
         // Compose the first frame while the server maps the window; the first Expose shows it.
         window.compose();
+        stamp("composed");
         x11::LoopEnd end = x11::dispatch_events(connection, window, form);
         if (end.reason == x11::LoopEnd::Reason::Closed)
             return 0;

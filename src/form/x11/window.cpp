@@ -3,6 +3,7 @@
 #include "form/software/builtin_font.h"
 #include "form/software/icon_image.h"
 #include "form/software/jpeg_image.h"
+#include "form/stamp.h"
 #include "form/utf8.h"
 
 #include <unistd.h>
@@ -167,6 +168,7 @@ void Window::make_base()
     if (backdrop) {
         software::decode_jpeg(backdrop->encoded(), m_base_view);
         m_painter.use_picture(backdrop->encoded(), m_base_view);
+        stamp("picture_decoded");
     }
     m_painter.set_target(m_base_view, m_base_origin);
     m_form.paint_base(m_painter, m_form.client_rect());
@@ -203,6 +205,7 @@ void Window::present(PixelRect area)
         return;
     if (!m_base)
         make_base();
+    stamp("present");
     m_form.overlays(m_overlays);
     split_by_cover(area, m_overlays, m_pieces);
     for (const RegionPiece& piece : m_pieces) {
@@ -215,6 +218,7 @@ void Window::present(PixelRect area)
         }
     }
     xcb_flush(m_connection.get());
+    stamp("presented");
 }
 
 void Window::present_composed(PixelRect area)
