@@ -1,17 +1,27 @@
-// Draws the program icon, a slanted blue "V" on a black rounded square, and
-// writes it as a single-image .ico: 48 x 48, 8 bits per pixel with a
-// 256-colour palette and a 1-bit transparency mask.  Usage: make_icon OUT.ico
+// Draws the program icon, a slanted blue "V" on a black rounded square:
+//   make_icon OUT.ico             the program's own icon, a single-image .ico:
+//                                 48 x 48, 8 bits per pixel with a 256-colour
+//                                 palette and a 1-bit transparency mask
+//   make_icon --png SIZE OUT.png  the same design at SIZE pixels, true colour
+//                                 with smooth edges, for desktops and software
+//                                 centres that want larger icons
+//   make_icon --svg OUT.svg       the same design as a scalable picture
 //
-// No library is involved and nothing random is used, so the output is the
-// same on every run.
+// Nothing random is used, so the output is the same on every run.
+
+#include "png_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -353,19 +363,122 @@ std::vector<std::uint8_t> encode(const Picture& pic) {
     return w.bytes;
 }
 
+
+// The design at any size: every pixel is the mean of its samples over the
+// design's 48-unit square, and its opacity the share of them on the plate.
+std::vector<std::uint32_t> render_argb(int size) {
+    constexpr int sub = 8;
+    const double unit = static_cast<double>(kSize) / size;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            Rgb sum = kBlack;
+            int covered = 0;
+            for (int sy = 0; sy < sub; ++sy) {
+                for (int sx = 0; sx < sub; ++sx) {
+                    const Point p{(x + (sx + 0.5) / sub) * unit, (y + (sy + 0.5) / sub) * unit};
+                    if (plate_distance(p) <= 0.0) {
+                        sum = sum + sample(p);
+                        ++covered;
+                    }
+                }
+            }
+            std::uint32_t argb = 0;
+            if (covered > 0) {
+                const Rgb8 c = to_rgb8(sum * (1.0 / covered));
+                const auto alpha = static_cast<std::uint32_t>(std::lround(255.0 * covered / (sub * sub)));
+                argb = alpha << 24 | std::uint32_t{c[0]} << 16 | std::uint32_t{c[1]} << 8 | c[2];
+            }
+            pixels[static_cast<std::size_t>(y) * size + x] = argb;
+        }
+    }
+    return pixels;
+}
+
+std::string svg_colour(Rgb c) {
+    const Rgb8 b = to_rgb8(c);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", b[0], b[1], b[2]);
+    return text;
+}
+
+// The letter's outline as drawn (sheared), moved by (dx, dy).
+std::string svg_letter(double dx, double dy) {
+    std::ostringstream points;
+    for (const Point q : kLetter) {
+        points << (q.x + kSlant * (kSlantPivot - q.y) + dx) << ',' << (q.y + dy) << ' ';
+    }
+    std::string text = points.str();
+    text.pop_back();
+    return text;
+}
+
+// The same layers as sample(): plate, rim, shadow, the highlight, then the
+// letter's body over all of the highlight but a thin edge at the top left,
+// its right arm turned away from the light.
+std::string render_svg() {
+    std::ostringstream svg;
+    // Where the upright letter's centre line runs, sheared: right of it is the shaded arm.
+    const double top_x = kSlantPivot + kSlant * kSlantPivot;
+    const double bottom_x = kSlantPivot + kSlant * (kSlantPivot - kSize);
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kSize << "\" height=\"" << kSize
+        << "\" viewBox=\"0 0 " << kSize << ' ' << kSize << "\">\n"
+        << "  <defs>\n"
+        << "    <linearGradient id=\"body\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" << kLetterTop
+        << "\" x2=\"0\" y2=\"" << kLetterBottom << "\">\n"
+        << "      <stop offset=\"0\" stop-color=\"" << svg_colour(kTop) << "\"/>\n"
+        << "      <stop offset=\"1\" stop-color=\"" << svg_colour(kBottom) << "\"/>\n"
+        << "    </linearGradient>\n"
+        << "    <linearGradient id=\"rim\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"" << kSize
+        << "\" y2=\"" << kSize << "\">\n"
+        << "      <stop offset=\"0.5\" stop-color=\"" << svg_colour(kRimLit) << "\"/>\n"
+        << "      <stop offset=\"0.5\" stop-color=\"" << svg_colour(kRimShade) << "\"/>\n"
+        << "    </linearGradient>\n"
+        << "    <clipPath id=\"letter\"><polygon points=\"" << svg_letter(0, 0) << "\"/></clipPath>\n"
+        << "    <clipPath id=\"shifted\"><polygon points=\"" << svg_letter(0.9, 0.9) << "\"/></clipPath>\n"
+        << "  </defs>\n"
+        << "  <rect x=\"1.75\" y=\"1.75\" width=\"" << kSize - 3.5 << "\" height=\"" << kSize - 3.5
+        << "\" rx=\"8.25\" fill=\"" << svg_colour(kBlack) << "\" stroke=\"url(#rim)\" stroke-width=\"1.5\"/>\n"
+        << "  <polygon points=\"" << svg_letter(1.6, 1.6) << "\" fill=\"" << svg_colour(kShadow) << "\"/>\n"
+        << "  <polygon points=\"" << svg_letter(0, 0) << "\" fill=\"" << svg_colour(kHighlight) << "\"/>\n"
+        << "  <g clip-path=\"url(#letter)\">\n"
+        << "    <polygon points=\"" << svg_letter(0.9, 0.9) << "\" fill=\"url(#body)\"/>\n"
+        << "    <polygon points=\"" << top_x << ",0 " << kSize << ",0 " << kSize << ',' << kSize << ' ' << bottom_x
+        << ',' << kSize << "\" fill=\"#000000\" fill-opacity=\"0.28\" clip-path=\"url(#shifted)\"/>\n"
+        << "  </g>\n"
+        << "</svg>\n";
+    return svg.str();
+}
+
+bool write_file(const char* path, const void* data, std::size_t size) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file) {
+        std::cerr << "make_icon: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_icon OUT.ico\n";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc == 2 && mode.rfind("--", 0) != 0) {
+        const std::vector<std::uint8_t> ico = encode(render());
+        return write_file(argv[1], ico.data(), ico.size()) ? 0 : 1;
+    }
+    if (argc == 3 && mode == "--svg") {
+        const std::string svg = render_svg();
+        return write_file(argv[2], svg.data(), svg.size()) ? 0 : 1;
+    }
+    const int size = argc == 4 && mode == "--png" ? std::atoi(argv[2]) : 0;
+    if (size < 16 || size > 1024) {
+        std::cerr << "usage: make_icon OUT.ico | make_icon --png SIZE OUT.png (SIZE 16 to 1024) | make_icon --svg OUT.svg\n";
         return 2;
     }
-    const std::vector<std::uint8_t> ico = encode(render());
-    std::ofstream file(argv[1], std::ios::binary);
-    file.write(reinterpret_cast<const char*>(ico.data()),
-               static_cast<std::streamsize>(ico.size()));
-    if (!file) {
-        std::cerr << "make_icon: cannot write " << argv[1] << '\n';
+    if (!tools::write_png(argv[3], size, size, render_argb(size), tools::PngAlpha::Keep)) {
+        std::cerr << "make_icon: cannot write " << argv[3] << '\n';
         return 1;
     }
     return 0;

@@ -23,7 +23,7 @@ for app_id, program in programs.items():
     out = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
     if out.returncode or out.stdout.strip() or out.stderr.strip():
         failures.append(f"desktop-file-validate {desktop}:\n{out.stdout}{out.stderr}")
-    out = subprocess.run(["appstreamcli", "validate", "--no-net", "--no-color", metainfo],
+    out = subprocess.run(["appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", metainfo],
                          capture_output=True, text=True)
     if out.returncode:
         failures.append(f"appstreamcli validate {metainfo}:\n{out.stdout}{out.stderr}")

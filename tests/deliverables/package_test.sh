@@ -37,6 +37,10 @@ for package in pagewise zidudazo; do
         "./usr/share/doc/$package/changelog.gz" \
         "./usr/share/doc/$package/copyright" \
         "./usr/share/icons/hicolor/48x48/apps/$package.png" \
+        "./usr/share/icons/hicolor/64x64/apps/$package.png" \
+        "./usr/share/icons/hicolor/128x128/apps/$package.png" \
+        "./usr/share/icons/hicolor/256x256/apps/$package.png" \
+        "./usr/share/icons/hicolor/scalable/apps/$package.svg" \
         "./usr/share/man/man1/$package.1.gz" \
         "./usr/share/metainfo/$app.metainfo.xml" $localized | sort)
     listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
@@ -56,11 +60,25 @@ $expected"
     echo "$sections" | grep -q '\.symtab' && fail "$package: the program is not stripped"
     echo "$sections" | grep -q '\.comment' && fail "$package: the program keeps .comment"
     readelf --notes "$binary" | grep -q "\"name\":\"$package\"" || fail "$package: the package note is gone"
-    icon=$(file -b "$work/$package/usr/share/icons/hicolor/48x48/apps/$package.png")
-    case $icon in
-        "PNG image data, 48 x 48, 8-bit/color RGBA"*) ;;
-        *) fail "$package: the icon is $icon" ;;
+    for size in 48 64 128 256; do
+        icon=$(file -b "$work/$package/usr/share/icons/hicolor/${size}x$size/apps/$package.png")
+        case $icon in
+            "PNG image data, $size x $size, 8-bit/color RGBA"*) ;;
+            *) fail "$package: the $size-pixel icon is $icon" ;;
+        esac
+    done
+    case $(file -b "$work/$package/usr/share/icons/hicolor/scalable/apps/$package.svg") in
+        "SVG Scalable Vector Graphics image"*) ;;
+        *) fail "$package: the scalable icon is no SVG" ;;
     esac
+
+    # What a software centre's catalogue is made of: the package's files composed into
+    # AppStream data, with its icon found at a size it takes.
+    if ! appstreamcli compose --no-net --no-color --origin "$package" --result-root="$work/compose-$package" \
+        "$work/$package" >"$work/compose.log" 2>&1; then
+        fail "appstreamcli compose rejects $package:
+$(cat "$work/compose.log")"
+    fi
 done
 [ $failed -eq 0 ] && echo "both packages are clean"
 exit $failed
