@@ -40,9 +40,18 @@ std::string json_string(std::u16string_view text)
     return out + "\"";
 }
 
-std::string catalogue_json(std::string_view edition, const manual::PageCatalogue& catalogue)
+std::string catalogue_json(std::string_view edition, const editions::TextSet& texts,
+    const manual::PageCatalogue& catalogue)
 {
     std::string out = "{\"edition\": " + json_ascii(edition);
+    out += ",\n \"window_title\": " + json_string(texts.window_caption);
+    out += ",\n \"topics\": [";
+    for (std::size_t i = 0; i < texts.topic_captions.size(); ++i)
+        out += (i ? ", " : "") + json_string(texts.topic_captions[i]);
+    out += "]";
+    out += ",\n \"next\": " + json_string(texts.next_caption);
+    out += ",\n \"previous\": " + json_string(texts.previous_caption);
+    out += ",\n \"footer\": " + json_string(texts.footer_caption);
     out += ",\n \"startup_body\": " + json_string(catalogue.startup_body());
     out += ",\n \"pages\": [";
     const char* separator = "\n  ";

@@ -42,21 +42,6 @@ form::Label& topic_label(viewer::Form1& window, manual::Topic topic)
     return *labels[static_cast<std::size_t>(topic)];
 }
 
-void show_page(viewer::Form1& window, std::string_view page_name)
-{
-    if (page_name == startup_page)
-        return;
-    const manual::PageRecord* page = window.catalogue().page_named(page_name);
-    if (!page)
-        throw std::invalid_argument("no page named \"" + std::string(page_name) + "\"");
-    click(window, topic_label(window, page->topic));
-    for (std::size_t step = 0; window.WelcomeUp.caption_text() != page->heading_key; ++step) {
-        if (step == editions::page_count || !window.nextp.is_visible())
-            throw std::runtime_error("Next does not lead to " + std::string(page_name));
-        click(window, window.nextp);
-    }
-}
-
 Image half_size(const Image& full)
 {
     Image half { full.width / 2, full.height / 2, {} };
@@ -79,6 +64,21 @@ Image half_size(const Image& full)
 }
 
 } // namespace
+
+void show_page(viewer::Form1& window, std::string_view page_name)
+{
+    if (page_name == startup_page)
+        return;
+    const manual::PageRecord* page = window.catalogue().page_named(page_name);
+    if (!page)
+        throw std::invalid_argument("no page named \"" + std::string(page_name) + "\"");
+    click(window, topic_label(window, page->topic));
+    for (std::size_t step = 0; window.WelcomeUp.caption_text() != page->heading_key; ++step) {
+        if (step == editions::page_count || !window.nextp.is_visible())
+            throw std::runtime_error("Next does not lead to " + std::string(page_name));
+        click(window, window.nextp);
+    }
+}
 
 Image render_page(const editions::TextSet& texts, std::string_view page_name)
 {

@@ -4,10 +4,12 @@
 #include "catalogue_json.h"
 #include "page_render.h"
 #include "png_writer.h"
+#include "text_fit.h"
 
 #include "editions/text_set.h"
 #include "manual/page_catalogue.h"
 
+#include <array>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -18,7 +20,10 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: pagewise-pages --edition en|de (--page NAME --png FILE | --sheet FILE | --json)\n";
+    "usage: pagewise-pages --edition en|de (--page NAME --png FILE | --sheet FILE | --json | --check-fit)\n";
+
+// The densities a translator's text has to fit at: the common desktop scales of 100 to 200 %.
+constexpr std::array fit_densities { 96, 120, 144, 192 };
 
 struct Request {
     const editions::TextSet* texts = nullptr;
@@ -27,6 +32,7 @@ struct Request {
     std::optional<std::string> png;
     std::optional<std::string> sheet;
     bool json = false;
+    bool check_fit = false;
 };
 
 std::optional<Request> parse(const std::vector<std::string_view>& args)
@@ -34,10 +40,11 @@ std::optional<Request> parse(const std::vector<std::string_view>& args)
     Request request;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view option = args[i];
-        if (option == "--json") {
-            if (request.json)
+        if (option == "--json" || option == "--check-fit") {
+            bool& flag = option == "--json" ? request.json : request.check_fit;
+            if (flag)
                 return std::nullopt;
-            request.json = true;
+            flag = true;
             continue;
         }
         if (i + 1 == args.size())
@@ -57,10 +64,9 @@ std::optional<Request> parse(const std::vector<std::string_view>& args)
             return std::nullopt;
         }
     }
-    const bool page = request.page && request.png && !request.sheet && !request.json;
-    const bool sheet = request.sheet && !request.page && !request.png && !request.json;
-    const bool json = request.json && !request.page && !request.png && !request.sheet;
-    if (!request.texts || !(page || sheet || json))
+    const int modes = (request.page || request.png) + bool(request.sheet) + request.json + request.check_fit;
+    const bool page = request.page && request.png;
+    if (!request.texts || modes != 1 || (!page && (request.page || request.png)))
         return std::nullopt;
     return request;
 }
@@ -81,6 +87,28 @@ std::string page_names(const manual::PageCatalogue& catalogue)
     return names;
 }
 
+// Prints each text that does not fit and a summary; the status is 1 when any does not.
+int check_fit(const Request& request)
+{
+    const std::vector<tools::LabelFit> fits = tools::check_fit(*request.texts, fit_densities);
+    std::size_t too_long = 0;
+    for (const tools::LabelFit& fit : fits) {
+        if (!fit.fits()) {
+            std::cout << tools::describe(fit) << '\n';
+            ++too_long;
+        }
+    }
+    std::string densities;
+    for (int dpi : fit_densities)
+        densities += (densities.empty() ? "" : dpi == fit_densities.back() ? " and " : ", ") + std::to_string(dpi);
+    std::cout << request.edition << ": " << fits.size() << " texts in their labels at " << densities << " dpi: ";
+    if (too_long == 0)
+        std::cout << "all fit\n";
+    else
+        std::cout << too_long << " do not fit\n";
+    return std::cout.flush() && too_long == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,9 +121,11 @@ int main(int argc, char** argv)
     const manual::PageCatalogue catalogue(*request->texts);
     try {
         if (request->json) {
-            std::cout << tools::catalogue_json(request->edition, catalogue);
+            std::cout << tools::catalogue_json(request->edition, *request->texts, catalogue);
             return std::cout.flush() ? 0 : 1;
         }
+        if (request->check_fit)
+            return check_fit(*request);
         if (request->sheet)
             return write(*request->sheet, tools::render_contact_sheet(*request->texts)) ? 0 : 1;
         if (*request->page != "start-up" && !catalogue.page_named(*request->page)) {

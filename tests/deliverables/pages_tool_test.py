@@ -49,6 +49,16 @@ for edition in ("en", "de"):
     texts = "".join([book["startup_body"]] + [p["body"] for p in book["pages"]])
     if "\r\n" not in texts or "\n" in texts.replace("\r\n", "") or "\r" in texts.replace("\r\n", ""):
         failures.append(f"{edition}: line breaks are not CR LF")
+    # Every text the window shows, not only the pages.
+    shown = {"window_title": "Pagewise", "next": {"en": "NEXT PAGE >>", "de": "Nachste Seite >>"}[edition],
+             "previous": {"en": "<< PREVIOUS PAGE", "de": "<< Nachste Seite"}[edition]}
+    for key, value in shown.items():
+        if book.get(key) != value:
+            failures.append(f"{edition}: {key} is {book.get(key)!r}, expected {value!r}")
+    if len(book.get("topics", [])) != 6 or book["topics"][1:4] != ["Installation", "Interface", "Quick Tips"]:
+        failures.append(f"{edition}: topics {book.get('topics')}")
+    if not book.get("footer", "").startswith("Vokalo designed by Stormwalker.\r\n "):
+        failures.append(f"{edition}: footer {book.get('footer')!r}")
     page, character = beyond_ascii[edition]
     if character not in next(p["body"] for p in book["pages"] if p["page"] == page):
         failures.append(f"{edition}: {page} lost U+{ord(character):04X}")
@@ -76,12 +86,21 @@ size = png_size(sheet) if os.path.exists(sheet) else None
 if out.returncode != 0 or not size or size[0] < 4 * 319 or size[1] < 4 * 239:
     failures.append(f"sheet: status {out.returncode}, size {size}")
 
+# The fit check of the editions as they are: everything fits, said in one line, status 0.
+for edition in ("en", "de"):
+    out = run("--edition", edition, "--check-fit")
+    lines = out.stdout.decode().splitlines()
+    if out.returncode != 0 or len(lines) != 1 or not lines[0].endswith("dpi: all fit"):
+        failures.append(f"{edition} --check-fit: status {out.returncode}, {lines}")
+
 # Bad arguments: one line on stderr, status 2, nothing written.
 absent = os.path.join(work, "absent.png")
 for args in ([], ["--json"], ["--edition", "fr", "--json"], ["--edition", "en"], ["--edition"],
              ["--edition", "en", "--json", "--sheet", absent], ["--edition", "en", "--page", "Welcome"],
              ["--edition", "en", "--png", absent], ["--edition", "en", "--page", "Nowhere", "--png", absent],
-             ["--edition", "en", "--edition", "de", "--json"], ["--edition", "en", "--json", "extra"]):
+             ["--edition", "en", "--edition", "de", "--json"], ["--edition", "en", "--json", "extra"],
+             ["--edition", "en", "--check-fit", "--json"], ["--edition", "en", "--check-fit", "--check-fit"],
+             ["--edition", "en", "--check-fit", "--sheet", absent]):
     out = run(*args)
     lines = out.stderr.decode().splitlines()
     if out.returncode != 2 or len(lines) != 1 or out.stdout or os.path.exists(absent):
