@@ -1,6 +1,8 @@
 # One program per edition: the common window, handlers and backend are built once as
 # libraries; a program adds only its edition's text set and the few lines that name it.
-#   pagewise_add_edition(EDITION english LIBRARY pagewise_edition_en CLASS pagewise)
+#   pagewise_add_edition(EDITION english LIBRARY pagewise_edition_en CLASS pagewise
+#       DESKTOP_ID io.github.pagewise.Pagewise)
+# DESKTOP_ID is the desktop file's name (packaging/): Wayland compositors find the icon by it.
 # The text set is the one source of the program's identity: the window and the error reports
 # read it at run time, and the build reads the same six strings and the language from its
 # source file (pagewise_read_identity) for the program's name, the version resource and the
@@ -36,7 +38,7 @@ function(pagewise_read_identity source)
 endfunction()
 
 function(pagewise_add_edition)
-    cmake_parse_arguments(ARG "" "EDITION;LIBRARY;CLASS" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "EDITION;LIBRARY;CLASS;DESKTOP_ID" "" ${ARGN})
     get_target_property(sources ${ARG_LIBRARY} SOURCES)
     get_target_property(source_dir ${ARG_LIBRARY} SOURCE_DIR)
     list(LENGTH sources count)
@@ -51,6 +53,7 @@ function(pagewise_add_edition)
     set(PROGRAM ${CMAKE_MATCH_1})
     set(EDITION_SYMBOL ${ARG_EDITION})
     set(WINDOW_CLASS ${ARG_CLASS})
+    set(DESKTOP_ID ${ARG_DESKTOP_ID})
     set(selected "${CMAKE_CURRENT_BINARY_DIR}/selected_edition_${PROGRAM}.cpp")
     configure_file("${PROJECT_SOURCE_DIR}/src/viewer/selected_edition.cpp.in" "${selected}" @ONLY)
     add_executable(${PROGRAM} WIN32 "${selected}")

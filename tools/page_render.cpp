@@ -80,10 +80,10 @@ void show_page(viewer::Form1& window, std::string_view page_name)
     }
 }
 
-Image render_page(const editions::TextSet& texts, std::string_view page_name)
+Image render_page(const editions::TextSet& texts, std::string_view page_name, form::Density density)
 {
     viewer::Form1 window(texts);
-    form::headless::Screen screen(window.form());
+    form::headless::Screen screen(window.form(), density);
     show_page(window, page_name);
     screen.update();
     return screen.image();

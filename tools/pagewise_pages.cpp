@@ -10,6 +10,7 @@
 #include "manual/page_catalogue.h"
 
 #include <array>
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: pagewise-pages --edition en|de (--page NAME --png FILE | --sheet FILE | --json | --check-fit)\n";
+    "usage: pagewise-pages --edition en|de (--page NAME --png FILE [--dpi 48..960] | --sheet FILE | --json | --check-fit)\n";
 
 // The densities a translator's text has to fit at: the common desktop scales of 100 to 200 %.
 constexpr std::array fit_densities { 96, 120, 144, 192 };
@@ -31,6 +32,7 @@ struct Request {
     std::optional<std::string> page;
     std::optional<std::string> png;
     std::optional<std::string> sheet;
+    std::optional<int> dpi;
     bool json = false;
     bool check_fit = false;
 };
@@ -56,7 +58,14 @@ std::optional<Request> parse(const std::vector<std::string_view>& args)
             slot = std::string(value);
             return true;
         };
-        if (option == "--edition" && !request.texts && (value == "en" || value == "de")) {
+        if (option == "--dpi" && !request.dpi) {
+            // The densities a screen can have; the window takes the same bounds from Xft.dpi.
+            int dpi = 0;
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
+            if (error != std::errc() || end != value.data() + value.size() || dpi < 48 || dpi > 960)
+                return std::nullopt;
+            request.dpi = dpi;
+        } else if (option == "--edition" && !request.texts && (value == "en" || value == "de")) {
             request.edition = value;
             request.texts = value == "en" ? &editions::english : &editions::german;
         } else if (!(option == "--page" && take(request.page)) && !(option == "--png" && take(request.png))
@@ -66,7 +75,7 @@ std::optional<Request> parse(const std::vector<std::string_view>& args)
     }
     const int modes = (request.page || request.png) + bool(request.sheet) + request.json + request.check_fit;
     const bool page = request.page && request.png;
-    if (!request.texts || modes != 1 || (!page && (request.page || request.png)))
+    if (!request.texts || modes != 1 || (!page && (request.page || request.png)) || (request.dpi && !page))
         return std::nullopt;
     return request;
 }
@@ -132,7 +141,9 @@ int main(int argc, char** argv)
             std::cerr << "pagewise-pages: no page \"" << *request->page << "\"; pages: " << page_names(catalogue) << '\n';
             return 2;
         }
-        return write(*request->png, tools::render_page(*request->texts, *request->page)) ? 0 : 1;
+        return write(*request->png, tools::render_page(*request->texts, *request->page, form::Density(request->dpi.value_or(96))))
+            ? 0
+            : 1;
     } catch (const std::exception& error) {
         std::cerr << "pagewise-pages: " << error.what() << '\n';
         return 1;

@@ -10,6 +10,7 @@ namespace form {
 struct ProgramIdentity {
     std::string_view name;      // shown in error reports, e.g. "Pagewise"
     std::string_view class_name; // the window's class for the desktop, e.g. "pagewise"
+    std::string_view desktop_id; // the desktop file's name without ".desktop", e.g. "io.github.pagewise.Pagewise"
 };
 
 // Shows the form as the program's only window and dispatches events until it is closed.

@@ -10,5 +10,5 @@ int main()
     form::stamp("main");
     viewer::Form1 window(viewer::selected_edition());
     const editions::BuildIdentity& identity = viewer::selected_edition().identity;
-    return form::run(window.form(), { identity.internal_name, viewer::window_class() });
+    return form::run(window.form(), { identity.internal_name, viewer::window_class(), viewer::desktop_id() });
 }

@@ -10,5 +10,6 @@ namespace viewer {
 // definition of these, made for it by the build.
 const editions::TextSet& selected_edition();
 std::string_view window_class();
+std::string_view desktop_id();
 
 } // namespace viewer

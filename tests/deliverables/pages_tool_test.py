@@ -80,6 +80,13 @@ if len(pictures) == 4:
     if pictures[("en", "start-up")] in (pictures[("en", "History 3")], pictures[("de", "start-up")]):
         failures.append("a page or the other edition renders like the English start-up screen")
 
+# At another density the page is drawn at that resolution, as a scaled window shows it.
+for dpi, size in (("192", (1278, 956)), ("120", (799, 598))):
+    path = os.path.join(work, f"en-{dpi}.png")
+    out = run("--edition", "en", "--page", "Credits", "--png", path, "--dpi", dpi)
+    if out.returncode != 0 or png_size(path) != size:
+        failures.append(f"--dpi {dpi}: status {out.returncode}, PNG size {png_size(path) if os.path.exists(path) else None}")
+
 sheet = os.path.join(work, "sheet.png")
 out = run("--edition", "de", "--sheet", sheet)
 size = png_size(sheet) if os.path.exists(sheet) else None
@@ -100,7 +107,10 @@ for args in ([], ["--json"], ["--edition", "fr", "--json"], ["--edition", "en"],
              ["--edition", "en", "--png", absent], ["--edition", "en", "--page", "Nowhere", "--png", absent],
              ["--edition", "en", "--edition", "de", "--json"], ["--edition", "en", "--json", "extra"],
              ["--edition", "en", "--check-fit", "--json"], ["--edition", "en", "--check-fit", "--check-fit"],
-             ["--edition", "en", "--check-fit", "--sheet", absent]):
+             ["--edition", "en", "--check-fit", "--sheet", absent],
+             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "47"],
+             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "96x"],
+             ["--edition", "en", "--json", "--dpi", "96"]):
     out = run(*args)
     lines = out.stderr.decode().splitlines()
     if out.returncode != 2 or len(lines) != 1 or out.stdout or os.path.exists(absent):

@@ -43,5 +43,5 @@ int main(int argc, char** argv)
         if (count == fail_at)
             throw form::AccessError("property access " + std::to_string(count) + " failed");
     });
-    return form::run(window.form(), { texts.identity.internal_name, "pagewise-failing" });
+    return form::run(window.form(), { texts.identity.internal_name, "pagewise-failing", "io.github.pagewise.Failing" });
 }

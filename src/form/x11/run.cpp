@@ -8,7 +8,8 @@
 // - text: the built-in font through FreeType, never the system's fonts;
 // - an untrapped error: its own dialog over the window, drawn by the same painter; a start-up
 //   failure only on stderr, as there may be no display to show it on.
-#include "form/backend.h"
+#include "form/x11/run.h"
+
 #include "form/failure_report.h"
 #include "form/stamp.h"
 #include "form/x11/connection.h"
@@ -16,29 +17,29 @@
 #include "form/x11/message_box.h"
 #include "form/x11/window.h"
 
-namespace form {
+namespace form::x11 {
 
 int run(Form& form, const ProgramIdentity& identity)
 {
     try {
-        x11::Connection connection;
+        Connection connection;
         form.set_density(Density(connection.dots_per_inch()));
         stamp("connected");
-        x11::Window window(connection, form, identity);
+        Window window(connection, form, identity);
         window.map();
         stamp("mapped");
         // Compose the first frame while the server maps the window; the first Expose shows it.
         window.compose();
         stamp("composed");
-        x11::LoopEnd end = x11::dispatch_events(connection, window, form);
-        if (end.reason == x11::LoopEnd::Reason::Closed)
+        LoopEnd end = dispatch_events(connection, window, form);
+        if (end.reason == LoopEnd::Reason::Closed)
             return 0;
         // Shown over the window as the failed click left it.
-        x11::show_message_box(connection, identity, report_untrapped_error(identity.name, end.error), window);
+        show_message_box(connection, identity, report_untrapped_error(identity.name, end.error), window);
     } catch (...) {
         report_failure(identity.name, current_error_message());
     }
     return 1;
 }
 
-} // namespace form
+} // namespace form::x11

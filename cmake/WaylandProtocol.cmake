@@ -1,0 +1,30 @@
+# Client code for Wayland protocols, made by wayland-scanner at build time:
+#   pagewise_wayland_protocols(TARGET XML...)
+# adds the generated header and code of each protocol file to TARGET and its directory to
+# TARGET's include path. A name that is not a path is looked up in Debian's wayland-protocols,
+# e.g. stable/xdg-shell/xdg-shell.
+find_package(PkgConfig REQUIRED)
+pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)
+    message(FATAL_ERROR "wayland-protocols and wayland-scanner are needed (packages wayland-protocols, libwayland-dev)")
+endif()
+
+function(pagewise_wayland_protocols target)
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}-protocols")
+    foreach(protocol IN LISTS ARGN)
+        if(IS_ABSOLUTE "${protocol}")
+            set(xml "${protocol}")
+        else()
+            set(xml "${WAYLAND_PROTOCOLS_DIR}/${protocol}.xml")
+        endif()
+        get_filename_component(name "${xml}" NAME_WE)
+        add_custom_command(OUTPUT "${out}/${name}-client-protocol.h" "${out}/${name}-protocol.c"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${out}"
+            COMMAND "${WAYLAND_SCANNER}" client-header "${xml}" "${out}/${name}-client-protocol.h"
+            COMMAND "${WAYLAND_SCANNER}" private-code "${xml}" "${out}/${name}-protocol.c"
+            DEPENDS "${xml}" VERBATIM)
+        target_sources(${target} PRIVATE "${out}/${name}-client-protocol.h" "${out}/${name}-protocol.c")
+    endforeach()
+    target_include_directories(${target} PRIVATE "${out}")
+endfunction()

@@ -1,0 +1,30 @@
+// The Linux platform: a native window on a Wayland compositor where the session has one, an X11
+// window otherwise (or where the compositor cannot be used).
+#include "form/backend.h"
+#include "form/wayland/connection.h"
+#include "form/wayland/run.h"
+#include "form/x11/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace form {
+
+int run(Form& form, const ProgramIdentity& identity)
+{
+    if (wayland::Connection::session_offers_wayland()) {
+        std::string unavailable;
+        if (auto status = wayland::run(form, identity, unavailable))
+            return *status;
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            // No X display to fall back to: the compositor's failure is the one to tell.
+            std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(identity.name.size()), identity.name.data(),
+                unavailable.c_str());
+            return 1;
+        }
+    }
+    return x11::run(form, identity);
+}
+
+} // namespace form

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "form/form.h"
+#include "form/wayland/connection.h"
+#include "form/wayland/window.h"
+
+#include <string>
+
+namespace form::wayland {
+
+enum class LoopEnd { Closed, HandlerFailed };
+
+// Dispatches the compositor's events to the window and its form until the compositor asks to
+// close it or a handler fails (the message is left in `failure`). Pointer buttons follow the
+// same click and double-click rules as on X11.
+LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std::string& failure);
+
+} // namespace form::wayland

@@ -1,0 +1,135 @@
+#include "form/wayland/libdecor_shell.h"
+
+#include <libdecor.h>
+
+#include <dlfcn.h>
+
+namespace form::wayland {
+
+namespace {
+
+// The library's functions, looked up by name once it is loaded.
+struct Libdecor {
+    void* handle = nullptr;
+#define PAGEWISE_LIBDECOR_FUNCTIONS(X)                                                                           \
+    X(libdecor_new) X(libdecor_unref) X(libdecor_decorate) X(libdecor_frame_unref) X(libdecor_frame_set_title)    \
+    X(libdecor_frame_set_app_id) X(libdecor_frame_set_min_content_size) X(libdecor_frame_set_max_content_size)   \
+    X(libdecor_frame_unset_capabilities) X(libdecor_frame_map) X(libdecor_state_new) X(libdecor_state_free)      \
+    X(libdecor_frame_commit)
+#define PAGEWISE_DECLARE(name) decltype(&::name) name = nullptr;
+    PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_DECLARE)
+#undef PAGEWISE_DECLARE
+
+    bool load()
+    {
+        handle = dlopen("libdecor-0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return false;
+        bool complete = true;
+#define PAGEWISE_LOOK_UP(name)                                                                                    \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                            \
+    complete = complete && name;
+        PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_LOOK_UP)
+#undef PAGEWISE_LOOK_UP
+        if (!complete) {
+            dlclose(handle);
+            handle = nullptr;
+        }
+        return complete;
+    }
+#undef PAGEWISE_LIBDECOR_FUNCTIONS
+};
+
+class LibdecorShell final : public Shell {
+public:
+    LibdecorShell(Libdecor library, Connection& connection, wl_surface* surface, const ToplevelLook& look,
+        ShellEvents& events)
+        : m_library(library)
+        , m_connection(connection)
+        , m_surface(surface)
+        , m_events(events)
+        , m_look(look)
+    {
+        static libdecor_interface context_interface = [] {
+            libdecor_interface i {};
+            i.error = context_error;
+            return i;
+        }();
+        static libdecor_frame_interface frame_interface = [] {
+            libdecor_frame_interface i {};
+            i.configure = configure;
+            i.close = close;
+            i.commit = commit;
+            i.dismiss_popup = dismiss_popup;
+            return i;
+        }();
+        m_context = m_library.libdecor_new(connection.display(), &context_interface);
+        if (!m_context)
+            throw CompositorError("cannot start the window decorations");
+        m_frame = m_library.libdecor_decorate(m_context, surface, &frame_interface, this);
+        if (!m_frame)
+            throw CompositorError("cannot decorate the window");
+        m_library.libdecor_frame_set_title(m_frame, look.title.c_str());
+        m_library.libdecor_frame_set_app_id(m_frame, look.app_id.c_str());
+        m_library.libdecor_frame_set_min_content_size(m_frame, look.width, look.height);
+        m_library.libdecor_frame_set_max_content_size(m_frame, look.width, look.height);
+        // Move, minimise and close; the window keeps its size.
+        m_library.libdecor_frame_unset_capabilities(m_frame,
+            static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
+        m_library.libdecor_frame_map(m_frame);
+    }
+
+    ~LibdecorShell() override
+    {
+        if (m_frame)
+            m_library.libdecor_frame_unref(m_frame);
+        if (m_context)
+            m_library.libdecor_unref(m_context);
+        // The library stays loaded: its plugin may have left handlers with the display.
+    }
+
+    bool draws_decorations() const override { return true; }
+
+private:
+    static void context_error(libdecor*, libdecor_error, const char*) { }
+
+    static void configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data)
+    {
+        auto* self = static_cast<LibdecorShell*>(data);
+        // The content keeps its one size whatever the compositor suggests.
+        libdecor_state* state = self->m_library.libdecor_state_new(self->m_look.width, self->m_look.height);
+        self->m_library.libdecor_frame_commit(frame, state, configuration);
+        self->m_library.libdecor_state_free(state);
+        self->m_connection.guarded([self] { self->m_events.configured(); });
+    }
+
+    static void close(libdecor_frame*, void* data)
+    {
+        auto* self = static_cast<LibdecorShell*>(data);
+        self->m_connection.guarded([self] { self->m_events.asked_to_close(); });
+    }
+
+    static void commit(libdecor_frame*, void* data) { wl_surface_commit(static_cast<LibdecorShell*>(data)->m_surface); }
+    static void dismiss_popup(libdecor_frame*, const char*, void*) { }
+
+    Libdecor m_library;
+    Connection& m_connection;
+    wl_surface* m_surface;
+    ShellEvents& m_events;
+    ToplevelLook m_look;
+    libdecor* m_context = nullptr;
+    libdecor_frame* m_frame = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Shell> make_libdecor_shell(Connection& connection, wl_surface* surface, const ToplevelLook& look,
+    ShellEvents& events)
+{
+    Libdecor library;
+    if (!library.load())
+        return nullptr;
+    return std::make_unique<LibdecorShell>(library, connection, surface, look, events);
+}
+
+} // namespace form::wayland

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "form/geometry.h"
+
+#include <cmath>
+
+namespace form::wayland {
+
+// A surface's scale in 120ths, the unit fractional scaling speaks in; an output's integer scale
+// n is 120 n. The form is painted at the matching density (96 dpi times the scale), so text
+// and picture are drawn at the screen's own resolution instead of being enlarged by the
+// compositor.
+class Scale {
+public:
+    constexpr explicit Scale(int in_120ths = 120)
+        : m_in_120ths(in_120ths > 0 ? in_120ths : 120)
+    {
+    }
+    static constexpr Scale integer(int factor) { return Scale(120 * (factor > 0 ? factor : 1)); }
+
+    constexpr int in_120ths() const { return m_in_120ths; }
+    constexpr bool is_integer() const { return m_in_120ths % 120 == 0; }
+    constexpr int factor() const { return m_in_120ths / 120; } // for an integer scale
+    constexpr Density density() const { return Density((96 * m_in_120ths + 60) / 120); }
+
+    // Surface coordinates are logical pixels (96 dpi); the form hit-tests in its own pixels.
+    Point to_form_pixels(double x, double y) const
+    {
+        const double ratio = density().dpi() / 96.0;
+        return { static_cast<int>(std::floor(x * ratio)), static_cast<int>(std::floor(y * ratio)) };
+    }
+
+    friend constexpr bool operator==(Scale, Scale) = default;
+
+private:
+    int m_in_120ths;
+};
+
+} // namespace form::wayland

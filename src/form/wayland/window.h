@@ -1,0 +1,72 @@
+#pragma once
+
+#include "form/backend.h"
+#include "form/form.h"
+#include "form/software/font_engine.h"
+#include "form/wayland/connection.h"
+#include "form/wayland/scale.h"
+#include "form/wayland/shell.h"
+#include "form/wayland/shm_buffers.h"
+
+#include <memory>
+#include <vector>
+
+struct wp_viewport;
+struct wp_fractional_scale_v1;
+
+namespace form::wayland {
+
+// The form's toplevel surface: fixed size in logical pixels, painted by the software painter at
+// the density of the output it is on, into one of two shared-memory buffers while the
+// compositor shows the other. Only what changed is repainted and damaged; nothing is attached
+// before the compositor has configured the window and the whole first frame is painted.
+class Window final : public ShellEvents {
+public:
+    Window(Connection& connection, Form& form, const ProgramIdentity& identity);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    wl_surface* surface() const { return m_surface; }
+    Scale scale() const { return m_scale; }
+    bool close_requested() const { return m_close_requested; }
+    bool draws_decorations() const { return m_shell->draws_decorations(); }
+
+    // Paints what the form reports dirty and shows it as soon as the compositor lets us.
+    void update();
+
+private:
+    void configured() override;
+    void asked_to_close() override { m_close_requested = true; }
+
+    void compose();
+    void present();
+    void follow_outputs();
+    void set_scale(Scale scale);
+    void rebuild(); // buffers and fonts at the density of m_scale
+
+    static void enter(void* data, wl_surface* surface, wl_output* output);
+    static void leave(void* data, wl_surface* surface, wl_output* output);
+    static void preferred_scale(void* data, wp_fractional_scale_v1* fractional, std::uint32_t scale);
+
+    Connection& m_connection;
+    Form& m_form;
+    int m_logical_width = 0;
+    int m_logical_height = 0;
+    wl_surface* m_surface = nullptr;
+    wp_viewport* m_viewport = nullptr;              // with fractional scaling only
+    wp_fractional_scale_v1* m_fractional = nullptr; // likewise
+    std::unique_ptr<Shell> m_shell;
+    std::vector<wl_output*> m_entered;
+
+    Scale m_scale;
+    std::unique_ptr<software::FontEngine> m_fonts;
+    std::unique_ptr<ShmBuffers> m_buffers;
+    ShmBuffer* m_ready = nullptr; // painted, not yet attached
+    PixelRect m_unpainted;        // changed, in no buffer yet
+    PixelRect m_uncommitted;      // changed since the last commit: the damage of the next one
+    bool m_configured = false;
+    bool m_close_requested = false;
+};
+
+} // namespace form::wayland
