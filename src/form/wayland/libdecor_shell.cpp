@@ -73,7 +73,8 @@ public:
         m_library.libdecor_frame_set_app_id(m_frame, look.app_id.c_str());
         m_library.libdecor_frame_set_min_content_size(m_frame, look.width, look.height);
         m_library.libdecor_frame_set_max_content_size(m_frame, look.width, look.height);
-        // Move, minimise and close; the window keeps its size.
+        // Move, minimise and close; the window keeps its size. (Debian 12's plugin shows its
+        // maximise button all the same; clicked, it does nothing.)
         m_library.libdecor_frame_unset_capabilities(m_frame,
             static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
         m_library.libdecor_frame_map(m_frame);

@@ -1,0 +1,101 @@
+# Wayland compositors for the tests, headless, beside the X servers of tests/support/xserver.sh
+# (source that first: it keeps the list of processes that the exit trap ends). Source it from sh
+# or bash:
+#
+#   . tests/support/compositor.sh
+#   start_compositor sway [CONFIG-LINE...]
+#       sway on its headless backend with the pixman renderer and no input devices, each line
+#       added to its configuration. sway refuses to run as root, so it runs as the unprivileged
+#       user 65534, in a runtime directory of its own (mode 0700, owned by that user); it picks
+#       its socket's name there itself. Waits until it answers on its IPC socket.
+#   start_compositor weston
+#       weston's headless backend with the pixman renderer and its desktop shell: a compositor
+#       that draws no window frames (no xdg-decoration). Its screenshooter works for any client.
+#   Both set compositor_pid, compositor_runtime (the runtime directory, writable by that user,
+#       removed at exit) and wayland_user: the command prefix that runs a program as that user
+#       in the compositor's session (XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK; no DISPLAY):
+#           $wayland_user swaymsg -t get_tree
+#           $wayland_user "$program" 2>"$log" & pid=$!     # pid is the program's own
+#       When the compositor does not come up it prints its log and exits 1.
+#   wayland_user_can_run FILE   true when that user may run FILE (a build tree it cannot read
+#       would make every test fail for a reason that is not the program's)
+
+wayland_uid=65534
+
+wayland_user_can_run()
+{
+    setpriv --reuid=$wayland_uid --regid=$wayland_uid --clear-groups test -x "$1"
+}
+
+start_compositor()
+{
+    kind=$1
+    shift
+    compositor_started=$(( ${compositor_started:-0} + 1 ))
+    compositor_runtime=$(mktemp -d "${TMPDIR:-/tmp}/pagewise-wayland.XXXXXX")
+    on_exit "rm -rf '$compositor_runtime'"
+    chown $wayland_uid:$wayland_uid "$compositor_runtime"
+    chmod 0700 "$compositor_runtime"
+    compositor_log="$work_dir/$kind.$compositor_started.log"
+    session="env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=$compositor_runtime XDG_RUNTIME_DIR=$compositor_runtime"
+    as_user="setpriv --reuid=$wayland_uid --regid=$wayland_uid --clear-groups"
+    case $kind in
+    sway)
+        config="$compositor_runtime/config"
+        {
+            echo "xwayland disable"
+            for line in "$@"; do echo "$line"; done
+        } >"$config"
+        chown $wayland_uid:$wayland_uid "$config"
+        $as_user $session WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+            sway --config "$config" >"$compositor_log" 2>&1 &
+        ;;
+    weston)
+        $as_user $session weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
+            --socket=wayland-pagewise --idle-time=0 --debug >"$compositor_log" 2>&1 &
+        ;;
+    *) echo "FAIL: no such compositor: $kind" >&2; exit 1 ;;
+    esac
+    compositor_pid=$!
+    track_pid "$compositor_pid"
+    deadline=$(( $(now_ms) + 30000 ))
+    while :; do
+        socket=$(cd "$compositor_runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)
+        ipc=$(cd "$compositor_runtime" && ls sway-ipc.* 2>/dev/null | head -n 1)
+        wayland_user="$as_user $session WAYLAND_DISPLAY=$socket"
+        [ -n "$ipc" ] && wayland_user="$wayland_user SWAYSOCK=$compositor_runtime/$ipc"
+        if [ -n "$socket" ]; then
+            case $kind in
+            sway) [ -n "$ipc" ] && $wayland_user swaymsg -t get_version >/dev/null 2>&1 && break ;;
+            # The desktop shell's background is the last thing weston puts up.
+            weston) grep -q 'launching.*desktop-shell' "$compositor_log" && sleep 0.5 && break ;;
+            esac
+        fi
+        if ! is_running "$compositor_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
+            echo "FAIL: $kind did not start; its log:" >&2
+            sed 's/^/    /' "$compositor_log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
+# A headless wlroots compositor has no input devices, so its seat offers clients no pointer;
+# PROGRAM (tests/support/virtual_pointer.c) gives it one for as long as the compositor runs.
+# "swaymsg seat seat0 cursor set X Y" and "cursor press button1" then click for real.
+give_seat_a_pointer()
+{
+    pointer_log="$work_dir/virtual-pointer.$compositor_started.log"
+    $wayland_user "$1" >"$pointer_log" 2>&1 &
+    pointer_pid=$!
+    track_pid "$pointer_pid"
+    deadline=$(( $(now_ms) + 10000 ))
+    until grep -q '^ready' "$pointer_log"; do
+        if ! is_running "$pointer_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
+            echo "FAIL: no virtual pointer:" >&2
+            sed 's/^/    /' "$pointer_log" >&2
+            exit 1
+        fi
+        sleep 0.02
+    done
+}

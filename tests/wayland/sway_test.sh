@@ -1,0 +1,184 @@
+#!/bin/bash
+# Both programs as native Wayland clients of a headless sway: the toplevel's title, desktop id
+# and fixed size; every page of both editions, reached by clicks, compared pixel for pixel with
+# the page renderer's picture at output scale 1 and at scale 2 (at 192 dpi); the compositor's
+# close request ends the program with status 0, and a killed compositor ends it within a second
+# with one line on stderr.
+#   sway_test.sh PAGEWISE ZIDUDAZO PAGEWISE-PAGES VIRTUAL-POINTER
+set -u
+english=$1
+german=$2
+pages_tool=$3
+virtual_pointer=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/xserver.sh"
+. "$here/../support/compositor.sh"
+passed=0
+failed=0
+
+check() { # description, then a command that must succeed
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $what"
+    fi
+}
+
+for program in "$english" "$german" "$virtual_pointer"; do
+    if ! wayland_user_can_run "$program"; then
+        echo "FAIL: user $wayland_uid cannot run $program: the build tree must be readable by all" >&2
+        exit 1
+    fi
+done
+
+# Large enough for the window and its title bar also at scale 2, where it is 1278x956 pixels.
+start_compositor sway "output HEADLESS-1 resolution 1344x1064 position 0 0"
+give_seat_a_pointer "$virtual_pointer"
+shots="$compositor_runtime" # grim runs as the compositor's user
+
+window_line() { $wayland_user swaymsg -t get_tree | /usr/bin/python3 "$here/window_in_tree.py" "$1"; }
+# Sets title, app_id, left, top, width and height of the program's window; false without one.
+read_window() {
+    local line
+    line=$(window_line "$1")
+    [ -n "$line" ] || return 1
+    IFS=$'\t' read -r title app_id left top width height <<<"$line"
+}
+
+scale=1
+click_at() { # x y in the window's logical pixels
+    $wayland_user swaymsg -q seat seat0 cursor set $((left + $1)) $((top + $2))
+    $wayland_user swaymsg -q seat seat0 cursor press button1
+    $wayland_user swaymsg -q seat seat0 cursor release button1
+    # Out of the way of the screenshots, which show the cursor.
+    $wayland_user swaymsg -q seat seat0 cursor set 0 0
+}
+# The window as the compositor shows it, at the output's resolution. (grim's own -g region comes
+# out shifted on sway 1.7's headless output, so the whole output is taken and cut.)
+shot() { # name
+    rm -f "$shots/screen.png"
+    $wayland_user grim "$shots/screen.png" &&
+        convert "$shots/screen.png" -crop "$((width * scale))x$((height * scale))+$((left * scale))+$((top * scale))" \
+            +repage "$work_dir/$1.png" && echo "$work_dir/$1.png"
+}
+same_as_rendered() { # name, edition, page: the screen shows the page as rendered (a repaint may
+    # still be on its way to the screen, so a difference is looked at again a few times)
+    "$pages_tool" --edition "$2" --page "$3" --dpi $((96 * scale)) --png "$work_dir/rendered.png" || return 1
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        local ae
+        ae=$(compare -metric AE "$(shot "$1")" "$work_dir/rendered.png" null: 2>&1)
+        [ "$ae" = 0 ] && return 0
+        [ -n "${PAGEWISE_WAYLAND_DEBUG:-}" ] && echo "$1: $ae pixels differ" && cp "$work_dir/$1.png" "$work_dir/rendered.png" "$PAGEWISE_WAYLAND_DEBUG/"
+        sleep 0.1
+    done
+    return 1
+}
+
+# Every page as a user reaches it: its topic's caption, then Next as often as needed. Next is
+# clicked a few pixels further along each time, so that two clicks are never a double-click.
+walk_all_pages() { # program name, edition
+    local topic_x=(56 157 258 358 459 560)
+    local pages=("Welcome:0:0" "Installation:1:0" "Interface 1:2:0" "Interface 2:2:1" "Interface 3:2:2"
+        "Interface 4:2:3" "Quick Tips 1:3:0" "Quick Tips 2:3:1" "History 1:4:0" "History 2:4:1"
+        "History 3:4:2" "History 4:4:3" "Credits:5:0")
+    local entry page topic nexts step
+    if [ "$scale" = 1 ]; then
+        check "$1: start-up screen as rendered" same_as_rendered "$1-start" "$2" start-up
+    else
+        # Still the last page of the walk before, drawn anew at the new density.
+        check "$1: at scale $scale Credits is drawn anew at $((96 * scale)) dpi" \
+            same_as_rendered "$1-rescaled-$scale" "$2" Credits
+    fi
+    for entry in "${pages[@]}"; do
+        IFS=: read -r page topic nexts <<<"$entry"
+        click_at "${topic_x[$topic]}" 24
+        for step in $(seq "$nexts"); do click_at $((540 + 8 * step)) 456; done
+        check "$1: $page at scale $scale as rendered" same_as_rendered "$1-${page// /-}-$scale" "$2" "$page"
+    done
+}
+
+set_scale() {
+    $wayland_user swaymsg -q output HEADLESS-1 scale "$1"
+    scale=$1
+}
+
+# sway places a new floating window once it has its first frame, and again when the output's
+# scale changes: the place is known when two looks agree.
+wait_until_placed() { # pid
+    local deadline=$(( $(now_ms) + 20000 )) before=none now
+    while now=$(window_line "$1"); [ -z "$now" ] || [ "$now" != "$before" ]; do
+        before=$now
+        is_running "$1" && [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+run_program() { # binary, name, edition
+    local binary=$1 name=$2 edition=$3
+    $wayland_user "$binary" 2>"$work_dir/stderr" &
+    local pid=$!
+    track_pid "$pid"
+    if ! wait_until_placed "$pid"; then
+        check "$name: a window appears" false
+        cat "$work_dir/stderr"
+        return
+    fi
+    read_window "$pid"
+    check "$name: title (got $title)" [ "$title" = Pagewise ]
+    check "$name: app id is the desktop file's id (got $app_id)" [ -f "$here/../../packaging/$app_id.desktop" ]
+    check "$name: app id names the program (got $app_id)" [ "${app_id##*.}" = "$name" ]
+    check "$name: 639x478 (got ${width}x$height)" [ "${width}x$height" = 639x478 ]
+
+    set_scale 1
+    walk_all_pages "$name" "$edition"
+    set_scale 2
+    # sway keeps the window's place in logical pixels, by now half off the smaller screen.
+    $wayland_user swaymsg -q "[pid=$pid]" move position center
+    wait_until_placed "$pid"
+    read_window "$pid"
+    check "$name: at scale 2 still 639x478 logical pixels (got ${width}x$height)" [ "${width}x$height" = 639x478 ]
+    walk_all_pages "$name" "$edition"
+    [ "$edition" = en ] && [ -n "${PAGEWISE_SCREENSHOTS:-}" ] && cp "$work_dir/$name-Interface-1-2.png" \
+        "$PAGEWISE_SCREENSHOTS/wayland-scale-2.png"
+    set_scale 1
+
+    $wayland_user swaymsg -q "[pid=$pid]" kill
+    if ends_within "$pid" 5; then
+        wait "$pid"
+        local status=$?
+        check "$name: the compositor's close request ends it with status 0 (got $status)" [ "$status" -eq 0 ]
+        check "$name: nothing on stderr" [ ! -s "$work_dir/stderr" ]
+    else
+        check "$name: the compositor's close request ends it" false
+    fi
+    forget_pid "$pid"
+}
+
+run_program "$english" Pagewise en
+run_program "$german" Zidudazo de
+
+# The compositor killed under the program: it ends within a second, saying so in one line.
+$wayland_user "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+wait_until_placed "$pid"
+kill -KILL "$compositor_pid"
+killed_at=$(now_ms)
+if ends_within "$pid" 5; then
+    took=$(( $(now_ms) - killed_at ))
+    wait "$pid"
+    status=$?
+    check "a killed compositor ends the program within a second (took $took ms)" [ "$took" -lt 1000 ]
+    check "... with status 1 (got $status)" [ "$status" -eq 1 ]
+    one_line_said() { [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] && grep -q "^Pagewise: lost the connection" "$work_dir/stderr"; }
+    check "... and one line on stderr ($(head -c 200 "$work_dir/stderr"))" one_line_said
+else
+    check "a killed compositor ends the program" false
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
