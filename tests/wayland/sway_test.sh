@@ -2,14 +2,16 @@
 # Both programs as native Wayland clients of a headless sway: the toplevel's title, desktop id
 # and fixed size; every page of both editions, reached by clicks, compared pixel for pixel with
 # the page renderer's picture at output scale 1 and at scale 2 (at 192 dpi); the compositor's
-# close request ends the program with status 0, and a killed compositor ends it within a second
-# with one line on stderr.
-#   sway_test.sh PAGEWISE ZIDUDAZO PAGEWISE-PAGES VIRTUAL-POINTER
+# close request ends the program with status 0; a handler's failure is said on stderr and in a
+# box of its own, whose OK ends the program with status 1; a killed compositor ends it within a
+# second with one line on stderr.
+#   sway_test.sh PAGEWISE ZIDUDAZO PAGEWISE-PAGES VIRTUAL-POINTER FAILING-VIEWER
 set -u
 english=$1
 german=$2
 pages_tool=$3
 virtual_pointer=$4
+failing_viewer=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
 . "$here/../support/compositor.sh"
@@ -27,7 +29,7 @@ check() { # description, then a command that must succeed
     fi
 }
 
-for program in "$english" "$german" "$virtual_pointer"; do
+for program in "$english" "$german" "$virtual_pointer" "$failing_viewer"; do
     if ! wayland_user_can_run "$program"; then
         echo "FAIL: user $wayland_uid cannot run $program: the build tree must be readable by all" >&2
         exit 1
@@ -160,6 +162,37 @@ run_program() { # binary, name, edition
 
 run_program "$english" Pagewise en
 run_program "$german" Zidudazo de
+
+# A handler that fails: the first property access of a click on Interface. The failure is said
+# on stderr and in a second toplevel over the window; its OK ends the program with status 1.
+$wayland_user "$failing_viewer" en 1 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+wait_until_placed "$pid"
+read_window "$pid"
+click_at 258 24
+box_shown() { [ "$($wayland_user swaymsg -t get_tree | grep -c '"pid": '"$pid")" -eq 2 ]; }
+deadline=$(( $(now_ms) + 10000 ))
+until box_shown || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
+check "a failing handler: a message box appears" box_shown
+check "... the failure on stderr ($(head -c 200 "$work_dir/stderr"))" \
+    [ "$(cat "$work_dir/stderr")" = "Pagewise: run-time error: property access 1 failed" ]
+# The box is the program's second window; its OK button lies at (180, 105).
+box_line() { $wayland_user swaymsg -t get_tree | /usr/bin/python3 "$here/window_in_tree.py" "$pid" second; }
+before=none
+until [ "$(box_line)" = "$before" ]; do before=$(box_line); sleep 0.2; done
+IFS=$'\t' read -r title app_id left top width height <<<"$before"
+check "... titled with the program's name (got $title)" [ "$title" = Pagewise ]
+[ -n "${PAGEWISE_SCREENSHOTS:-}" ] && cp "$(shot message-box)" "$PAGEWISE_SCREENSHOTS/wayland-message-box.png"
+click_at 180 105
+if ends_within "$pid" 5; then
+    wait "$pid"
+    status=$?
+    check "... its OK ends the program with status 1 (got $status)" [ "$status" -eq 1 ]
+else
+    check "... its OK ends the program" false
+fi
+forget_pid "$pid"
 
 # The compositor killed under the program: it ends within a second, saying so in one line.
 $wayland_user "$english" 2>"$work_dir/stderr" &

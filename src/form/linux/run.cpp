@@ -1,11 +1,11 @@
 // The Linux platform: a native window on a Wayland compositor where the session has one, an X11
 // window otherwise (or where the compositor cannot be used).
 #include "form/backend.h"
+#include "form/failure_report.h"
 #include "form/wayland/connection.h"
 #include "form/wayland/run.h"
 #include "form/x11/run.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace form {
@@ -19,8 +19,7 @@ int run(Form& form, const ProgramIdentity& identity)
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) {
             // No X display to fall back to: the compositor's failure is the one to tell.
-            std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(identity.name.size()), identity.name.data(),
-                unavailable.c_str());
+            report_failure(identity.name, unavailable);
             return 1;
         }
     }

@@ -75,7 +75,7 @@ LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std:
             failure = *pointer.failure;
             return LoopEnd::HandlerFailed;
         }
-        if (window.close_requested())
+        if (window.close_requested() || form.is_closed())
             return LoopEnd::Closed;
     }
 }

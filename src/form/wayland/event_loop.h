@@ -11,7 +11,7 @@ namespace form::wayland {
 enum class LoopEnd { Closed, HandlerFailed };
 
 // Dispatches the compositor's events to the window and its form until the compositor asks to
-// close it or a handler fails (the message is left in `failure`). Pointer buttons follow the
+// close it, a handler closes the form, or a handler fails (the message is left in `failure`). Pointer buttons follow the
 // same click and double-click rules as on X11.
 LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std::string& failure);
 

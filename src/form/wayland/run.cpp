@@ -1,21 +1,19 @@
+// The Wayland backend, and how it differs from the X11 one:
+// - window: an xdg-shell toplevel of fixed size (minimum = maximum), framed by the compositor
+//   (xdg-decoration) or by libdecor where the compositor draws no frames;
+// - density: the output's scale, integer or fractional, re-read whenever it changes; the
+//   software painter draws at 96 dpi times the scale;
+// - painting: two shared-memory buffers, one shown while the other is painted;
+// - an untrapped error: a small toplevel of its own; a start-up failure only on stderr.
 #include "form/wayland/run.h"
 
+#include "form/failure_report.h"
 #include "form/wayland/connection.h"
 #include "form/wayland/event_loop.h"
+#include "form/wayland/message_box.h"
 #include "form/wayland/window.h"
 
-#include <cstdio>
-
 namespace form::wayland {
-
-namespace {
-
-void report(const ProgramIdentity& identity, const std::string& message)
-{
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(identity.name.size()), identity.name.data(), message.c_str());
-}
-
-} // namespace
 
 std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string& unavailable)
 {
@@ -31,12 +29,9 @@ std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string&
         std::string failure;
         if (dispatch_events(*connection, window, form, failure) == LoopEnd::Closed)
             return 0;
-        // Said on stderr only: a second toplevel would be placed by the compositor anywhere,
-        // not over the window it speaks of.
-        report(identity, "run-time error: " + failure);
-        return 1;
-    } catch (const std::exception& error) {
-        report(identity, error.what());
+        show_message_box(*connection, identity, report_untrapped_error(identity.name, failure));
+    } catch (...) {
+        report_failure(identity.name, current_error_message());
     }
     return 1;
 }

@@ -1,0 +1,21 @@
+#include "form/wayland/message_box.h"
+
+#include "form/message_form.h"
+#include "form/wayland/event_loop.h"
+#include "form/wayland/window.h"
+
+namespace form::wayland {
+
+void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message)
+{
+    try {
+        std::unique_ptr<Form> form = make_message_form(message);
+        Window window(connection, *form, identity);
+        std::string ignored;
+        dispatch_events(connection, window, *form, ignored);
+    } catch (const CompositorError&) {
+        // The compositor went away with the box: the reason is already on stderr.
+    }
+}
+
+} // namespace form::wayland

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "form/backend.h"
+#include "form/failure_report.h"
+#include "form/wayland/connection.h"
+
+namespace form::wayland {
+
+// Tells the user in a small toplevel of its own why the program is about to end, and waits
+// until it is dismissed (OK, the compositor's close, or the compositor going away). The main
+// window stays on the screen as the failed click left it: the compositor keeps its last frame.
+void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message);
+
+} // namespace form::wayland
