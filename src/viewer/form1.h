@@ -6,7 +6,20 @@
 #include "manual/paging_handlers.h"
 #include "manual/topic_handlers.h"
 
+#include <array>
+#include <string_view>
+
 namespace viewer {
+
+// The eight Click handlers in one object, so that the table of controls can name each one beside
+// its label.
+struct Form1Handlers : manual::TopicHandlers, manual::PagingHandlers {
+    Form1Handlers(const manual::PageCatalogue& catalogue, manual::PageLabels labels)
+        : TopicHandlers(catalogue, labels)
+        , PagingHandlers(catalogue, labels)
+    {
+    }
+};
 
 // The program's one window as designed: twelve controls in their stacking order with their
 // designed properties, and the eight Click handlers wired to their labels. Creating it runs
@@ -19,14 +32,19 @@ public:
 
     form::Form& form() { return m_form; }
     const manual::PageCatalogue& catalogue() const { return m_catalogue; }
+    // The label of that designed name; there must be one.
     form::Label& label(std::string_view name) const;
 
 private:
+    using Labels = std::array<form::Label*, 11>; // topmost first
+    Labels add_labels(const editions::TextSet& texts);
+
     manual::PageCatalogue m_catalogue;
     form::Form m_form;
-    bool m_built; // the controls exist from here on, so the references below can bind to them
+    Labels m_labels;
 
 public:
+    // In the stacking order, topmost first.
     form::Label& prev;
     form::Label& nextp;
     form::Label& Label6;
@@ -41,8 +59,7 @@ public:
     form::Picture& Image1;
 
 private:
-    manual::TopicHandlers m_topics;
-    manual::PagingHandlers m_paging;
+    Form1Handlers m_handlers;
 };
 
 } // namespace viewer
