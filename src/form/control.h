@@ -7,6 +7,7 @@
 namespace form {
 
 class Form;
+class Painter;
 
 // What every control of a form has: a designed name, a fixed rectangle in layout units and
 // whether it is shown. Controls are owned by their form and never move or resize.
@@ -28,6 +29,12 @@ public:
     bool is_visible() const { return m_visible; }
     virtual bool is_clickable() const { return false; }
     virtual void click() { }
+    // Draws the control as it now is into rect, its place in pixels, touching only clip (a part
+    // of rect). The form calls this for shown controls only, bottom of the stacking order first.
+    virtual void paint(Painter& painter, PixelRect rect, PixelRect clip) const = 0;
+    // Whether the control now draws over what lies beneath it, rather than belonging to the
+    // form's base layer, which never changes (see Form::paint_base).
+    virtual bool draws_over_base() const { return false; }
 
 protected:
     Form& m_form;

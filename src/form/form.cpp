@@ -92,10 +92,9 @@ void Form::overlays(std::vector<PixelRect>& out) const
 {
     out.clear();
     for (const auto& control : m_controls) {
-        const auto* label = dynamic_cast<const Label*>(control.get());
-        if (!label || !label->is_visible() || (label->caption_text().empty() && !label->back_color()))
+        if (!control->is_visible() || !control->draws_over_base())
             continue;
-        PixelRect rect = intersect(pixel_rect(*label), client_rect());
+        PixelRect rect = intersect(pixel_rect(*control), client_rect());
         if (!rect.empty())
             out.push_back(rect);
     }
@@ -112,7 +111,7 @@ const Picture* Form::backdrop() const
     return intersect(rect, client_rect()) == client_rect() ? picture : nullptr;
 }
 
-void Form::paint_layers(Painter& painter, PixelRect area, bool labels) const
+void Form::paint_layers(Painter& painter, PixelRect area, bool with_overlays) const
 {
     area = intersect(area, client_rect());
     if (area.empty())
@@ -127,29 +126,8 @@ void Form::paint_layers(Painter& painter, PixelRect area, bool labels) const
         PixelRect clip = intersect(area, rect);
         if (clip.empty())
             continue;
-        if (const auto* picture = dynamic_cast<const Picture*>(&control)) {
-            painter.draw_picture(picture->encoded(), rect, clip);
-        } else if (const auto* label = dynamic_cast<const Label*>(&control); label && labels) {
-            if (label->back_color())
-                painter.fill_rect(rect, *label->back_color(), clip);
-            // No glyph reaches a whole line height above or below its baseline: lines farther
-            // from the area than that have nothing in it (the area may be a band of a label).
-            // The layout keeps every line that starts inside the label; the last of them may
-            // reach below its bottom edge and is cut off there by the clip, not dropped.
-            FontMetrics metrics = painter.metrics(label->font());
-            for (const LaidOutLine& line : label->lines(rect, painter)) {
-                if (line.baseline - metrics.line_height >= clip.bottom)
-                    break;
-                if (line.baseline + metrics.line_height <= clip.top)
-                    continue;
-                painter.draw_text(label->font(), line.text, { line.x, line.baseline }, label->fore_color(), clip);
-                if (label->font().underline && line.width > 0) {
-                    int top = line.baseline + metrics.underline_offset;
-                    painter.fill_rect({ line.x, top, line.x + line.width, top + metrics.underline_thickness },
-                        label->fore_color(), clip);
-                }
-            }
-        }
+        if (with_overlays || !control.draws_over_base())
+            control.paint(painter, rect, clip);
     }
 }
 

@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    void paint_layers(Painter& painter, PixelRect area, bool labels) const;
+    void paint_layers(Painter& painter, PixelRect area, bool with_overlays) const;
 
     FormDesign m_design;
     std::vector<std::unique_ptr<Control>> m_controls;

@@ -44,6 +44,29 @@ void Label::Visible(bool visible)
     m_form.note_write(*this, Property::Visible);
 }
 
+void Label::paint(Painter& painter, PixelRect rect, PixelRect clip) const
+{
+    if (m_back_color)
+        painter.fill_rect(rect, *m_back_color, clip);
+    // No glyph reaches a whole line height above or below its baseline: lines farther from the
+    // clip than that have nothing in it (the clip may be a band of the label). The layout keeps
+    // every line that starts inside the label; the last of them may reach below its bottom edge
+    // and is cut off there by the clip, not dropped.
+    FontMetrics metrics = painter.metrics(m_font);
+    for (const LaidOutLine& line : lines(rect, painter)) {
+        if (line.baseline - metrics.line_height >= clip.bottom)
+            break;
+        if (line.baseline + metrics.line_height <= clip.top)
+            continue;
+        painter.draw_text(m_font, line.text, { line.x, line.baseline }, m_fore_color, clip);
+        if (m_font.underline && line.width > 0) {
+            int top = line.baseline + metrics.underline_offset;
+            painter.fill_rect({ line.x, top, line.x + line.width, top + metrics.underline_thickness }, m_fore_color,
+                clip);
+        }
+    }
+}
+
 const std::vector<LaidOutLine>& Label::lines(PixelRect rect, TextMeasurer& measurer) const
 {
     if (!m_layout || !(m_layout_rect == rect)) {

@@ -25,8 +25,9 @@ struct LabelDesign {
     int heading_level = 0; // above 0: assistive technology sees a heading of that level
 };
 
-// A text label with a transparent background: it draws only the glyphs of its caption, laid out
-// in its fixed rectangle. Caption (read and write) and Visible (write) are the properties the
+// A text label: the glyphs of its caption, laid out in its fixed rectangle, drawn over whatever
+// lies beneath it (the designed labels are transparent); a label with a back colour of its own,
+// as a message box's button, fills its rectangle first. Caption (read and write) and Visible (write) are the properties the
 // program's handlers use; each access goes through the form's access hook first.
 class Label final : public Control {
 public:
@@ -36,19 +37,20 @@ public:
     void Caption(std::u16string_view text);
     void Visible(bool visible);
 
-    // Runtime side, no property access: what painting and dispatch need.
+    // Runtime side, no property access: what the runtime and its tests read.
     const std::u16string& caption_text() const { return m_caption; }
     Alignment alignment() const { return m_alignment; }
     Color fore_color() const { return m_fore_color; }
     const FontSpec& font() const { return m_font; }
     int tab_index() const { return m_tab_index; }
-    std::optional<Color> back_color() const { return m_back_color; }
     int heading_level() const { return m_heading_level; }
+    std::optional<Color> back_color() const { return m_back_color; }
     const std::vector<LaidOutLine>& lines(PixelRect rect, TextMeasurer& measurer) const;
-
     void on_click(std::function<void()> handler) { m_click = std::move(handler); }
     bool is_clickable() const override { return static_cast<bool>(m_click); }
     void click() override { m_click(); }
+    void paint(Painter& painter, PixelRect rect, PixelRect clip) const override;
+    bool draws_over_base() const override { return !m_caption.empty() || m_back_color; }
 
 private:
     std::u16string m_caption;

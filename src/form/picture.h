@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/control.h"
+#include "form/painter.h"
 
 #include <cstdint>
 #include <span>
@@ -16,6 +17,10 @@ public:
     {
     }
     std::span<const std::uint8_t> encoded() const { return m_encoded; }
+    void paint(Painter& painter, PixelRect rect, PixelRect clip) const override
+    {
+        painter.draw_picture(m_encoded, rect, clip);
+    }
 
 private:
     std::span<const std::uint8_t> m_encoded;

@@ -6,8 +6,9 @@
 
 namespace form::software {
 
-// Pixels are 0x00RRGGBB in native byte order: what a 24-bit TrueColor X server and a
-// top-down 32-bit device-independent bitmap both take without conversion.
+// Pixels are 0xAARRGGBB words in native byte order. The painter leaves the top byte 0: that is
+// what a 24-bit TrueColor X server and a top-down 32-bit device-independent bitmap both take
+// without conversion. An icon's pixels carry their opacity there, as window managers want it.
 using Pixel = std::uint32_t;
 
 struct PixelView {

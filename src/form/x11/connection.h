@@ -42,7 +42,8 @@ public:
 
     // Xft.dpi from the root window's resources where it is set, else 96.
     int dots_per_inch() const;
-    // The key codes that carry a key symbol in the server's keyboard map.
+    // Whether the key of that code carries the key symbol, at any level, in the server's
+    // keyboard map.
     bool is_key(xcb_keycode_t code, std::uint32_t keysym) const;
 
 private:
