@@ -105,7 +105,11 @@ with running(PROGRAM) as process:
         sys.exit(1)
     origin = tuple(int(v) for v in info["origin"].split())
 
+    _, lines = wine_output(CLIENT, "Pagewise", "loaded", "oleacc.dll")
+    check("oleacc is not loaded before a screen reader asks", lines == ["loaded\tno"], str(lines))
     objects, other = tree()
+    _, lines = wine_output(CLIENT, "Pagewise", "loaded", "oleacc.dll")
+    check("oleacc is loaded once a screen reader has asked", lines == ["loaded\tyes"], str(lines))
     if not check("the client object answers from another process", other.get("status") == 0 and objects,
                  str(other)):
         sys.exit(1)

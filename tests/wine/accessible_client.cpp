@@ -6,6 +6,8 @@
 //                                          order of logical navigation and whether there is a parent
 //   accessible_client TITLE press ID       the object's default action; then the name, show and
 //                                          hide events that follow it, in order
+//   accessible_client TITLE loaded DLL     whether the window's process has the DLL loaded, asked
+//                                          without touching the window's object: "yes" or "no"
 //   accessible_client TITLE bad HEADING HIDDEN
 //                                          bad requests, each with the error it must get
 //                                          ("ok - ..." lines); HEADING is the heading's id,
@@ -14,6 +16,7 @@
 #include <windows.h>
 
 #include <oleacc.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -315,6 +318,28 @@ int bad_requests(IAccessible* client, long heading, long hidden)
     return failures ? 1 : 0;
 }
 
+int loaded(HWND window, const wchar_t* dll)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
+    HMODULE modules[512];
+    DWORD size = 0;
+    if (!process || !EnumProcessModules(process, modules, sizeof modules, &size)) {
+        std::fputs("no module list\n", stderr);
+        return 1;
+    }
+    bool found = false;
+    for (DWORD i = 0; i < size / sizeof(HMODULE) && i < 512; ++i) {
+        wchar_t name[MAX_PATH] {};
+        GetModuleBaseNameW(process, modules[i], name, MAX_PATH);
+        found = found || _wcsicmp(name, dll) == 0;
+    }
+    CloseHandle(process);
+    std::printf("loaded\t%s\n", found ? "yes" : "no");
+    return 0;
+}
+
 // The program's window with the title, not a message box that carries the same title.
 HWND program_window(const wchar_t* title)
 {
@@ -332,7 +357,7 @@ HWND program_window(const wchar_t* title)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::fputs("usage: accessible_client TITLE tree | press ID | bad HEADING HIDDEN\n", stderr);
+        std::fputs("usage: accessible_client TITLE tree | press ID | loaded DLL | bad HEADING HIDDEN\n", stderr);
         return 2;
     }
     HWND window = nullptr;
@@ -345,6 +370,8 @@ int wmain(int argc, wchar_t** argv)
         std::fputs("no window\n", stderr);
         return 1;
     }
+    if (std::wstring(argv[2]) == L"loaded" && argc == 4)
+        return loaded(window, argv[3]);
     CoInitialize(nullptr);
     IAccessible* client = nullptr;
     HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
