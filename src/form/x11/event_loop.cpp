@@ -1,10 +1,14 @@
 #include "form/x11/event_loop.h"
 
+#include "form/atspi/bridge.h"
 #include "form/double_click.h"
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <utility>
+#include <vector>
 
 namespace form::x11 {
 
@@ -19,6 +23,24 @@ struct EventFree {
 };
 using Event = std::unique_ptr<xcb_generic_event_t, EventFree>;
 
+// The next event from the server, or null when the connection failed or (with a screen reader
+// bridge) one of its buses has something to do. One wait for all of them: no timers, no polling.
+xcb_generic_event_t* wait_for_event(xcb_connection_t* c, const atspi::Bridge* screen_reader)
+{
+    if (!screen_reader)
+        return xcb_wait_for_event(c);
+    if (auto* event = xcb_poll_for_event(c))
+        return event;
+    if (xcb_connection_has_error(c))
+        return nullptr;
+    xcb_flush(c);
+    std::vector<pollfd> fds { { xcb_get_file_descriptor(c), POLLIN, 0 } };
+    screen_reader->add_waits(fds);
+    if (poll(fds.data(), fds.size(), screen_reader->timeout_ms()) > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        return xcb_poll_for_event(c);
+    return nullptr;
+}
+
 template<typename Specific>
 const Specific& as(const xcb_generic_event_t& event)
 {
@@ -31,12 +53,27 @@ constexpr std::nullopt_t go_on = std::nullopt;
 
 class Dispatcher {
 public:
-    Dispatcher(Connection& connection, Window& window, Form& form, Window* owner)
+    Dispatcher(Connection& connection, Window& window, Form& form, Window* owner, atspi::Bridge* screen_reader)
         : m_connection(connection)
         , m_window(window)
         , m_form(form)
         , m_owner(owner)
+        , m_screen_reader(screen_reader)
     {
+    }
+
+    // After a click, by the mouse or a screen reader's action: what the handler wrote is shown,
+    // also when it failed part-way, and only then announced.
+    Outcome after_click()
+    {
+        m_window.update();
+        if (auto error = m_form.take_untrapped_error())
+            return LoopEnd { LoopEnd::Reason::UntrappedError, std::move(*error) };
+        if (m_screen_reader)
+            m_screen_reader->shown();
+        if (m_form.is_closed())
+            return LoopEnd {};
+        return go_on;
     }
 
     Outcome handle(const xcb_generic_event_t& event)
@@ -56,9 +93,14 @@ private:
     Outcome on_expose(const xcb_expose_event_t& e)
     {
         PixelRect area { e.x, e.y, e.x + e.width, e.y + e.height };
-        if (e.window == m_window.id())
+        if (e.window == m_window.id()) {
             m_window.present(area);
-        else if (m_owner && e.window == m_owner->id())
+            // Assistive technology is looked for only once the first frame is on the screen.
+            if (m_screen_reader && !std::exchange(m_first_frame_shown, true)) {
+                xcb_flush(m_connection.get());
+                m_screen_reader->start();
+            }
+        } else if (m_owner && e.window == m_owner->id())
             m_owner->present(area);
         return go_on;
     }
@@ -77,13 +119,7 @@ private:
         if (e.event != m_window.id() || e.detail != XCB_BUTTON_INDEX_1)
             return go_on;
         m_form.release({ e.event_x, e.event_y });
-        // What the handler wrote is shown, also when it failed part-way.
-        m_window.update();
-        if (auto error = m_form.take_untrapped_error())
-            return LoopEnd { LoopEnd::Reason::UntrappedError, std::move(*error) };
-        if (m_form.is_closed())
-            return LoopEnd {};
-        return go_on;
+        return after_click();
     }
 
     // Alt+F4 closes the window also where no window manager does it for us; a dialog also
@@ -117,19 +153,29 @@ private:
     Window& m_window;
     Form& m_form;
     Window* m_owner;
+    atspi::Bridge* m_screen_reader;
+    bool m_first_frame_shown = false;
     DoubleClickDetector m_double_click;
 };
 
 } // namespace
 
-LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, Window* owner)
+LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, Window* owner, atspi::Bridge* screen_reader)
 {
-    Dispatcher dispatcher(connection, window, form, owner);
+    Dispatcher dispatcher(connection, window, form, owner, screen_reader);
+    xcb_connection_t* c = connection.get();
     for (;;) {
-        // Blocks until the server sends something: no timers, no polling, nothing to do idle.
-        Event event(xcb_wait_for_event(connection.get()));
-        if (!event)
+        if (screen_reader && screen_reader->dispatch()) {
+            if (Outcome end = dispatcher.after_click())
+                return std::move(*end);
+            continue;
+        }
+        // Blocks until the server or a bus sends something: nothing to do idle.
+        Event event(wait_for_event(c, screen_reader));
+        if (!event && xcb_connection_has_error(c))
             throw DisplayError("lost the connection to display \"" + std::string(connection.display_name()) + "\"");
+        if (!event)
+            continue;
         if (Outcome end = dispatcher.handle(*event))
             return std::move(*end);
     }

@@ -10,6 +10,7 @@
 //   failure only on stderr, as there may be no display to show it on.
 #include "form/x11/run.h"
 
+#include "form/atspi/bridge.h"
 #include "form/failure_report.h"
 #include "form/stamp.h"
 #include "form/x11/connection.h"
@@ -18,6 +19,22 @@
 #include "form/x11/window.h"
 
 namespace form::x11 {
+
+namespace {
+
+class WindowPosition final : public atspi::Host {
+public:
+    explicit WindowPosition(Window& window)
+        : m_window(window)
+    {
+    }
+    Point client_origin() override { return m_window.client_origin(); }
+
+private:
+    Window& m_window;
+};
+
+} // namespace
 
 int run(Form& form, const ProgramIdentity& identity)
 {
@@ -31,7 +48,9 @@ int run(Form& form, const ProgramIdentity& identity)
         // Compose the first frame while the server maps the window; the first Expose shows it.
         window.compose();
         stamp("composed");
-        LoopEnd end = dispatch_events(connection, window, form);
+        WindowPosition position(window);
+        atspi::Bridge screen_reader(form, window.measurer(), position, std::string(identity.name));
+        LoopEnd end = dispatch_events(connection, window, form, nullptr, &screen_reader);
         if (end.reason == LoopEnd::Reason::Closed)
             return 0;
         // Shown over the window as the failed click left it.

@@ -198,6 +198,16 @@ PixelRect Window::compose()
 
 void Window::update() { present(compose()); }
 
+Point Window::client_origin()
+{
+    xcb_connection_t* c = m_connection.get();
+    auto* origin = xcb_translate_coordinates_reply(c,
+        xcb_translate_coordinates(c, m_window, m_connection.screen()->root, 0, 0), nullptr);
+    Point p = origin ? Point { origin->dst_x, origin->dst_y } : Point {};
+    std::free(origin);
+    return p;
+}
+
 void Window::present(PixelRect area)
 {
     area = intersect(area, PixelRect { 0, 0, m_width, m_height });

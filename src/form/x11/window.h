@@ -39,6 +39,11 @@ public:
     // Puts part of the window on the screen, as after an Expose.
     void present(PixelRect area);
 
+    // Where the client area lies on the screen (a round trip to the server).
+    Point client_origin();
+    // Measures text as the window paints it.
+    TextMeasurer& measurer() { return m_painter; }
+
 private:
     void set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position);
     void make_base();
