@@ -2,7 +2,12 @@
 # Each program, clicked through a few pages and closed with Alt+F4 under strace, may touch
 # nothing but what it needs to run and to reach its X server: it opens no file for writing,
 # changes nothing on the file system, reads no file but the allowed ones below, starts no other
-# program and opens no socket but the X server's.
+# program and opens no socket but the X server's, and then only these:
+#   no session bus:                 none, and no D-Bus library is loaded
+#   a session bus, accessibility    the session bus, to follow the accessibility status;
+#   off (no screen reader):         not the accessibility bus
+#   accessibility on:               the session bus and the accessibility bus
+# The session bus and the accessibility bus launcher are private to the test.
 #   side_effects_test.sh LOCATOR PROGRAM...
 # LOCATOR prints a control's centre ("failing_viewer en|de centre NAME").
 set -u
@@ -19,7 +24,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Reads the strace log $1 of program $2 (pid $3) and prints one line per violation.
 check_log()
 {
-    awk -v program="$2" -v pid="$3" -v xauthority="${XAUTHORITY:-$HOME/.Xauthority}" '
+    awk -v program="$2" -v pid="$3" -v xauthority="${XAUTHORITY:-$HOME/.Xauthority}" -v sockets="$4" \
+        -v dbus_library="$5" '
     function violation(why) { print why ": " $0; bad = 1 }
     function allowed_read(path) {
         if (path == "") return 1
@@ -52,6 +58,7 @@ check_log()
         violation("changed the file system"); next
     }
     call ~ /^(open|openat|openat2)$/ {
+        if (path ~ /libsystemd\.so/ && dbus_library == "no") { violation("loaded the D-Bus library without a session bus"); next }
         if (line ~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE/) { violation("opened for writing"); next }
         if (!allowed_read(path)) violation("read a file")
         next
@@ -65,7 +72,14 @@ check_log()
         next
     }
     call == "connect" {
-        if (line !~ /sun_path=@?"\/tmp\/\.X11-unix\/X[0-9]+"/) violation("connected elsewhere than the X server")
+        if (line ~ /sun_path=@?"\/tmp\/\.X11-unix\/X[0-9]+"/) next
+        if (match(line, /sun_path=@?"[^"]*"/)) {
+            socket = substr(line, RSTART, RLENGTH)
+            sub(/^sun_path=@?"/, "", socket)
+            sub(/"$/, "", socket)
+            if (index(" " sockets " ", " " socket " ")) next
+        }
+        violation("connected elsewhere than the X server and the allowed buses")
         next
     }
     call ~ /^(bind|listen|accept|accept4|sendto|sendmmsg)$/ {
@@ -77,11 +91,59 @@ check_log()
     ' "$1"
 }
 
-for program in "$@"; do
-    name=$(basename "$program")
+# A private session bus with the accessibility bus launcher on it, its status as given.
+start_session()
+{
+    session_socket="$work_dir/session-bus"
+    rm -f "$session_socket"
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_socket" 2>/dev/null &
+    track_pid $!
+    session_pid=$!
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_socket"
+    for _ in $(seq 50); do [ -S "$session_socket" ] && break; sleep 0.1; done
+    /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 &
+    track_pid $!
+    launcher_pid=$!
+    for _ in $(seq 50); do
+        a11y_address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress 2>/dev/null) && break
+        sleep 0.1
+    done
+    a11y_socket=$(echo "$a11y_address" | sed -n 's/.*unix:path=\([^,]*\).*/\1/p')
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:IsEnabled "variant:boolean:$1" >/dev/null
+}
+stop_session()
+{
+    stop_process "$launcher_pid"
+    stop_process "$session_pid"
+    unset DBUS_SESSION_BUS_ADDRESS
+}
+
+# Each program without a session bus; the first also with one, accessibility off and on.
+runs=""
+for program in "$@"; do runs="$runs $program:none"; done
+runs="$runs $1:off $1:on"
+have_launcher=no
+[ -x /usr/libexec/at-spi-bus-launcher ] && command -v dbus-daemon >/dev/null && have_launcher=yes
+
+for run in $runs; do
+    program=${run%:*}
+    session=${run##*:}
+    name="$(basename "$program") ($session)"
     edition=$(edition_of "$program")
+    if [ "$session" != none ] && [ "$have_launcher" = no ]; then
+        echo "skipped: $name: no dbus-daemon or at-spi2-core"
+        continue
+    fi
     start_xserver
-    log="$work_dir/$name.strace"
+    sockets="" dbus_library=no
+    case $session in
+    none) unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR ;;
+    off) start_session false; sockets="$session_socket"; dbus_library=yes ;;
+    on) start_session true; sockets="$session_socket $a11y_socket"; dbus_library=yes ;;
+    esac
+    log="$work_dir/$(basename "$program")-$session.strace"
     strace -f -qq -e trace=file,network,desc -o "$log" "$program" </dev/null >/dev/null 2>"$work_dir/stderr" &
     tracer=$!
     track_pid "$tracer"
@@ -112,13 +174,18 @@ for program in "$@"; do
         status=$?
         [ "$status" -eq 0 ] || fail "$name: exit status $status"
     fi
-    violations=$(check_log "$log" "$program" "$pid")
+    violations=$(check_log "$log" "$program" "$pid" "$sockets" "$dbus_library")
+    if [ "$session" = on ] && ! grep -q "connect(.*$a11y_socket" "$log"; then
+        violations="${violations:+$violations
+}never joined the accessibility bus while it was on"
+    fi
     if [ -n "$violations" ]; then
         fail "$name:"
         echo "$violations" | sed 's/^/    /' >&2
     else
         echo "ok: $name: $(grep -c . "$log") traced calls, none outside the allowed"
     fi
+    [ "$session" = none ] || stop_session
     stop_process "$xserver_pid"
 done
 

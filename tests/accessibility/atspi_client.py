@@ -1,0 +1,279 @@
+#!/usr/bin/python3
+"""A screen reader's view of a running program, through Debian's AT-SPI client library.
+
+    atspi_client.py check APP EDITION WINDOW PAGES_TOOL
+        The application APP on the desktop: its frame and eleven labels (roles, names, states,
+        extents against the designed geometry and the window's place), then "click" on Label3
+        and on Next: the tree, the change events in order and the screen afterwards (against
+        the page renderer's picture), then bad requests answered with errors.
+    atspi_client.py click APP CONTROL
+        Performs "click" on one control and returns at once.
+Prints one line per failed check and exits 1 if there was any.
+"""
+import json
+import subprocess
+import sys
+import tempfile
+import time
+
+import dbus
+import pyatspi
+from gi.repository import GLib
+
+failures = []
+checks = 0
+
+
+def check(what, condition):
+    global checks
+    checks += 1
+    if not condition:
+        failures.append(what)
+        print("FAILED: " + what, flush=True)
+
+
+def pump(seconds):
+    """Lets the client library deliver what arrived; events come through the main loop."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def find_application(name, timeout=20):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        pump(0.2)
+    return None
+
+
+def by_id(frame):
+    return {child.accessibleId: child for child in frame}
+
+
+# The designed rectangles in layout units (1/1440 inch; 15 to a pixel at 96 dpi): name, English,
+# German, role, shown at start. Children come in reading order, top to bottom, left to right.
+DESIGN = [
+    ("Label1", (240, 240, 1215, 255), None, "push button", True),
+    ("Label2", (1752, 240, 1215, 255), None, "push button", True),
+    ("Label3", (3264, 240, 1215, 255), None, "push button", True),
+    ("Label4", (4776, 240, 1215, 255), None, "push button", True),
+    ("Label5", (6288, 240, 1215, 255), None, "push button", True),
+    ("Label6", (7800, 240, 1215, 255), None, "push button", True),
+    ("WelcomeUp", (480, 840, 8535, 495), None, "heading", True),
+    ("welcome", (480, 1440, 8655, 4815), (480, 1320, 8655, 4935), "text", True),
+    ("Foot", (3592, 6600, 2400, 375), None, "text", True),
+    ("prev", (360, 6720, 1695, 255), None, "push button", False),
+    ("nextp", (7920, 6720, 1215, 255), (7680, 6720, 1455, 255), "push button", False),
+]
+
+
+def pixels(units):
+    left, top, width, height = units
+    edge = lambda u: (u * 96 + 720) // 1440
+    return edge(left), edge(top), edge(left + width) - edge(left), edge(top + height) - edge(top)
+
+
+def extents(obj):
+    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def showing(obj):
+    return obj.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def window_origin(window):
+    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    values = dict(line.strip().split(": ", 1) for line in out.splitlines() if ": " in line)
+    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+
+def same_as_rendered(window, pages_tool, edition, page):
+    with tempfile.TemporaryDirectory() as work:
+        shot, rendered = work + "/shot.png", work + "/rendered.png"
+        subprocess.run(["import", "-window", window, shot], check=True)
+        subprocess.run([pages_tool, "--edition", edition, "--page", page, "--png", rendered], check=True)
+        diff = subprocess.run(["compare", "-metric", "AE", shot, rendered, "null:"], capture_output=True, text=True)
+        return diff.stderr.strip() == "0"
+
+
+def check_tree(app, edition, window, pages_tool):
+    check("the application has one child, the frame", app.childCount == 1)
+    frame = app[0]
+    check("the frame is a frame named Pagewise", frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Pagewise")
+    x, y = window_origin(window)
+    check("frame extents %s are the window's client area at %d,%d" % (extents(frame), x, y),
+          extents(frame) == (x, y, 639, 478))
+    children = list(frame)
+    check("eleven labels under the frame, the picture not among them (%d)" % len(children), len(children) == 11)
+    pages = json.loads(subprocess.run([pages_tool, "--edition", edition, "--json"], capture_output=True,
+                                      text=True, check=True).stdout)
+    for child, (name, english, german, role, shown) in zip(children, DESIGN):
+        units = german if edition == "de" and german else english
+        left, top, width, height = pixels(units)
+        check("%s: its designed id (%s)" % (name, child.accessibleId), child.accessibleId == name)
+        check("%s: role %s (%s)" % (name, role, child.getRoleName()), child.getRoleName() == role)
+        check("%s: extents %s" % (name, extents(child)), extents(child) == (x + left, y + top, width, height))
+        check("%s: showing is %s" % (name, shown), showing(child) == shown)
+        if role == "push button":
+            actions = child.queryAction()
+            check("%s: %d action(s) while %s" % (name, actions.nActions, "shown" if shown else "hidden"),
+                  actions.nActions == (1 if shown else 0))
+            if shown:
+                check("%s: the action is click" % name, actions.getName(0) == "click")
+    ids = by_id(frame)
+    check("the heading is level 1", ids["WelcomeUp"].getAttributes() == ["level:1"])
+    body = ids["welcome"].queryText()
+    check("the body reads whole as the start-up text",
+          body.getText(0, -1) == pages["startup_body"])
+    first_line = body.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
+    second_line = body.getTextAtOffset(first_line[2], pyatspi.TEXT_BOUNDARY_LINE_START)
+    check("the body's first lines are lines of the window (%r, %r)" % (first_line[0], second_line[0]),
+          0 < first_line[2] < len(pages["startup_body"]) and second_line[1] == first_line[2]
+          and len(second_line[0]) > 20)
+    word = body.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)
+    check("the body's first word (%r)" % (word,), word[0].strip() == pages["startup_body"].split()[0])
+    return frame, pages
+
+
+def page_record(pages, page):
+    return next(p for p in pages["pages"] if p["page"] == page)
+
+
+def check_clicks(frame, pages, edition, window, pages_tool):
+    ids = by_id(frame)
+    events = []
+
+    def listen(event):
+        events.append((event.type, event.source.accessibleId, event.detail1))
+
+    kinds = ["object:property-change:accessible-name", "object:state-changed:showing", "object:text-changed:insert"]
+    pyatspi.Registry.registerEventListener(listen, *kinds)
+    pump(0.3)
+
+    def click(name, page, expected_events):
+        events.clear()
+        check("click on %s is accepted" % name, ids[name].queryAction().doAction(0))
+        pump(1.0)
+        record = page_record(pages, page)
+        check("after %s: the heading is named %r (%r)" % (name, record["heading"], ids["WelcomeUp"].name),
+              ids["WelcomeUp"].name == record["heading"])
+        check("after %s: Next showing is %s" % (name, record["next"]), showing(ids["nextp"]) == record["next"])
+        check("after %s: Previous showing is %s" % (name, record["previous"]),
+              showing(ids["prev"]) == record["previous"])
+        check("after %s: the body reads as the page" % name, ids["welcome"].queryText().getText(0, -1) == record["body"])
+        check("after %s: events in order %s (got %s)" % (name, expected_events, events), events == expected_events)
+        check("after %s: the screen shows %s as the renderer draws it" % (name, page),
+              same_as_rendered(window, pages_tool, edition, page))
+
+    # The Interface topic writes Next shown, Previous hidden (no change), the heading, the body.
+    click("Label3", "Interface 1", [("object:state-changed:showing", "nextp", 1),
+                                    ("object:property-change:accessible-name", "WelcomeUp", 0),
+                                    ("object:text-changed:insert", "welcome", 0),
+                                    ("object:property-change:accessible-name", "welcome", 0)])
+    events.clear()
+    check("click on nextp is accepted", ids["nextp"].queryAction().doAction(0))
+    pump(1.0)
+    record = page_record(pages, "Interface 2")
+    check("after Next: the heading is %r (%r)" % (record["heading"], ids["WelcomeUp"].name),
+          ids["WelcomeUp"].name == record["heading"])
+    check("after Next: Previous is showing and has its action",
+          showing(ids["prev"]) and ids["prev"].queryAction().nActions == 1)
+    heading_events = [e for e in events if e[1] == "WelcomeUp"]
+    check("after Next: one name change of the heading (%s)" % heading_events,
+          heading_events == [("object:property-change:accessible-name", "WelcomeUp", 0)])
+    check("after Next: Previous announced as showing (%s)" % events,
+          ("object:state-changed:showing", "prev", 1) in events)
+    check("after Next: the screen shows Interface 2", same_as_rendered(window, pages_tool, edition, "Interface 2"))
+    pyatspi.Registry.deregisterEventListener(listen, *kinds)
+
+
+def check_bad_requests(app):
+    """Requests no object can answer get the protocol's error; the program answers on."""
+    address = dbus.SessionBus().call_blocking("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", [])
+    bus = dbus.bus.BusConnection(str(address))
+    # The application's connection, as the registry lists it.
+    name = None
+    for owner, path in bus.call_blocking("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                                         "org.a11y.atspi.Accessible", "GetChildren", "", []):
+        label = bus.call_blocking(owner, path, "org.freedesktop.DBus.Properties", "Get", "ss",
+                                  ["org.a11y.atspi.Accessible", "Name"])
+        if label == app.name:
+            name = owner
+    check("the registry lists the application", name is not None)
+    base = "/org/a11y/atspi/accessible/"
+    invalid = "org.freedesktop.DBus.Error.InvalidArgs"
+    # path, interface, method, signature, arguments, expected error
+    cases = [
+        (base + "12", "org.a11y.atspi.Accessible", "GetRole", "", [], "org.freedesktop.DBus.Error.UnknownObject"),
+        (base + "_1", "org.a11y.atspi.Accessible", "GetRole", "", [], "org.freedesktop.DBus.Error.UnknownObject"),
+        (base + "01", "org.a11y.atspi.Accessible", "GetRole", "", [], "org.freedesktop.DBus.Error.UnknownObject"),
+        (base + "99999999999", "org.a11y.atspi.Accessible", "GetRole", "", [], "org.freedesktop.DBus.Error.UnknownObject"),
+        ("/org/a11y/atspi/else", "org.a11y.atspi.Accessible", "GetRole", "", [], "org.freedesktop.DBus.Error.UnknownObject"),
+        (base + "0", "org.a11y.atspi.Accessible", "GetChildAtIndex", "i", [11], invalid),
+        (base + "0", "org.a11y.atspi.Accessible", "GetChildAtIndex", "i", [-1], invalid),
+        (base + "root", "org.a11y.atspi.Accessible", "GetChildAtIndex", "i", [1], invalid),
+        (base + "0", "org.a11y.atspi.Accessible", "GetChildAtIndex", "s", ["x"], invalid),
+        (base + "0", "org.a11y.atspi.Action", "DoAction", "i", [0], "org.freedesktop.DBus.Error.UnknownMethod"),
+        (base + "3", "org.a11y.atspi.Action", "DoAction", "i", [1], invalid),
+        (base + "3", "org.a11y.atspi.Action", "DoAction", "i", [-2147483648], invalid),
+        (base + "3", "org.a11y.atspi.Action", "GetName", "i", [5], invalid),
+        (base + "8", "org.a11y.atspi.Text", "GetText", "ii", [-1, 3], invalid),
+        (base + "8", "org.a11y.atspi.Text", "GetText", "ii", [5, 2], invalid),
+        (base + "8", "org.a11y.atspi.Text", "GetText", "ii", [0, 100000], invalid),
+        (base + "8", "org.a11y.atspi.Text", "GetTextAtOffset", "iu", [100000, 5], invalid),
+        (base + "8", "org.a11y.atspi.Text", "GetTextAtOffset", "iu", [0, 7], invalid),
+        (base + "8", "org.a11y.atspi.Text", "GetStringAtOffset", "iu", [-5, 1], invalid),
+        (base + "8", "org.a11y.atspi.Text", "GetCharacterAtOffset", "i", [2147483647], invalid),
+        (base + "8", "org.a11y.atspi.Component", "GetExtents", "u", [7], invalid),
+        (base + "8", "org.freedesktop.DBus.Properties", "Get", "ss", ["org.a11y.atspi.Accessible", "Nope"],
+         "org.freedesktop.DBus.Error.UnknownProperty"),
+        (base + "8", "org.freedesktop.DBus.Properties", "Get", "ss", ["org.a11y.atspi.Action", "NActions"],
+         "org.freedesktop.DBus.Error.UnknownInterface"),
+        (base + "8", "org.freedesktop.DBus.Properties", "Set", "ssv", ["org.a11y.atspi.Accessible", "Name", "x"],
+         "org.freedesktop.DBus.Error.PropertyReadOnly"),
+        (base + "8", "org.a11y.atspi.Accessible", "NoSuchMethod", "", [], "org.freedesktop.DBus.Error.UnknownMethod"),
+    ]
+    for path, interface, method, signature, args, expected in cases:
+        what = "%s %s.%s%r" % (path, interface, method, tuple(args))
+        try:
+            bus.call_blocking(name, path, interface, method, signature, args, timeout=5)
+            check(what + ": answered with an error", False)
+        except dbus.exceptions.DBusException as error:
+            check("%s: error %s (got %s)" % (what, expected, error.get_dbus_name()), error.get_dbus_name() == expected)
+    role = bus.call_blocking(name, base + "8", "org.a11y.atspi.Accessible", "GetRole", "", [], timeout=5)
+    check("the program answers after the bad requests", int(role) == pyatspi.ROLE_TEXT)
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "click":
+        app = find_application(sys.argv[2])
+        if app is None:
+            print("FAILED: no application %s on the desktop" % sys.argv[2])
+            return 1
+        by_id(app[0])[sys.argv[3]].queryAction().doAction(0)
+        return 0
+    if len(sys.argv) != 6 or sys.argv[1] != "check":
+        print(__doc__, file=sys.stderr)
+        return 2
+    _, _, name, edition, window, pages_tool = sys.argv
+    app = find_application(name)
+    if app is None:
+        apps = [a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]
+        print("FAILED: no application %s on the desktop (found %s)" % (name, apps))
+        return 1
+    frame, pages = check_tree(app, edition, window, pages_tool)
+    check_clicks(frame, pages, edition, window, pages_tool)
+    check_bad_requests(app)
+    print("%s: %d checks, %d failed" % (name, checks, len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

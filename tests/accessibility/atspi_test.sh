@@ -1,0 +1,116 @@
+#!/bin/sh
+# Both programs as a screen reader sees them, under a private session bus (run through
+# dbus-run-session) with the accessibility bus launcher and a private X server.
+#   atspi_test.sh PAGEWISE ZIDUDAZO PAGES_TOOL FAILING_VIEWER
+# Each program starts while the session's accessibility is off, and must be found once it is
+# switched on as a screen reader switches it. Then: the tree, clicks and events, bad requests
+# (atspi_client.py); a failing access in a screen reader's click ends the program as a mouse
+# click does; and an accessibility bus that goes away leaves the window working.
+set -u
+here=$(dirname "$0")
+. "$here/../support/xserver.sh"
+pages_tool=$3
+viewer=$4
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
+
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "atspi_test.sh: run it under dbus-run-session" >&2; exit 2; }
+launcher=/usr/libexec/at-spi-bus-launcher
+start_xserver
+
+status() { # IsEnabled true|false, as a screen reader sets it
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:IsEnabled "variant:boolean:$1" >/dev/null
+}
+start_launcher() {
+    "$launcher" >"$work_dir/launcher.log" 2>&1 &
+    launcher_pid=$!
+    track_pid "$launcher_pid"
+    for _ in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && return
+        sleep 0.1
+    done
+    fail "the accessibility bus launcher did not start"
+}
+start_launcher
+status false
+
+for program in "$1" "$2"; do
+    name=$(basename "$program")
+    case "$name" in Zidudazo*) edition=de ;; *) edition=en ;; esac
+    "$program" 2>"$work_dir/$name.stderr" &
+    pid=$!
+    track_pid "$pid"
+    window=$(window_of "$pid")
+    [ -n "$window" ] || { fail "$name: no window"; continue; }
+    sleep 0.3
+    # Switched on after the program started: it follows the status and joins then.
+    status true
+    client check "$name" "$edition" "$window" "$pages_tool" || fail "$name: the screen reader's checks"
+    status false
+    xdotool mousemove --window "$window" 300 200 key alt+F4
+    ends_within "$pid" 10 || fail "$name: did not close"
+    wait "$pid"
+    [ $? -eq 0 ] || fail "$name: exit status"
+    [ ! -s "$work_dir/$name.stderr" ] || { fail "$name: wrote to stderr"; cat "$work_dir/$name.stderr" >&2; }
+done
+
+# A failing access in a click that a screen reader performs: reported on stderr, a message
+# over the window, status 1 once it is dismissed. Access 3 is the Interface topic's third write.
+status true
+"$viewer" en 3 2>"$work_dir/failing.stderr" >/dev/null &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid")
+if [ -n "$window" ]; then
+    client click Pagewise Label3 || fail "failing click: the client could not click"
+    for _ in $(seq 100); do
+        message=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v "^$window\$" | head -n 1)
+        [ -n "$message" ] && break
+        sleep 0.1
+    done
+    [ -n "$message" ] || fail "failing click: no message window"
+    grep -qx "Pagewise: run-time error: property access 3 failed" "$work_dir/failing.stderr" ||
+        { fail "failing click: the report on stderr"; cat "$work_dir/failing.stderr" >&2; }
+    [ -n "$message" ] && xdotool mousemove --window "$message" 10 10 key Return
+    ends_within "$pid" 10 || fail "failing click: the program did not end"
+    wait "$pid"
+    [ $? -eq 1 ] || fail "failing click: exit status not 1"
+else
+    fail "failing click: no window"
+fi
+
+# The accessibility bus goes away under a running program: the window goes on working.
+"$1" 2>"$work_dir/vanishing.stderr" &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid")
+if [ -n "$window" ]; then
+    client click Pagewise Label4 || fail "vanishing bus: the client could not click"
+    sleep 0.5
+    stop_process "$launcher_pid"
+    sleep 0.5
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$window" $("$viewer" en centre Label5) click 1
+    sleep 0.6
+    shot="$work_dir/vanished.png"
+    import -window "$window" "$shot"
+    "$pages_tool" --edition en --page "History 1" --png "$work_dir/history1.png"
+    [ "$(compare -metric AE "$shot" "$work_dir/history1.png" null: 2>&1)" = "0" ] ||
+        fail "vanishing bus: a mouse click afterwards did not show History 1"
+    is_running "$pid" || fail "vanishing bus: the program ended"
+    xdotool mousemove --window "$window" 300 200 key alt+F4
+    ends_within "$pid" 10 || fail "vanishing bus: did not close"
+    wait "$pid"
+    [ $? -eq 0 ] || fail "vanishing bus: exit status"
+else
+    fail "vanishing bus: no window"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "screen reader: all checks passed"
