@@ -1,6 +1,7 @@
 #include "form/software/jpeg_image.h"
 
-#include <pixman.h>
+#include "form/software/pixman_scaler.h"
+
 #include <turbojpeg.h>
 
 #include <memory>
@@ -40,22 +41,15 @@ struct Decoder {
 // The size of the picture scaled by n/8, as the decoder rounds it.
 int eighths_of(int size, int n) { return (size * n + 7) / 8; }
 
-void scale_bilinear(PixelView source, PixelView target)
+// Only where pixman is missing: the nearest pixel.
+void scale_nearest(PixelView source, PixelView target)
 {
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, source.width, source.height, source.data,
-        source.stride * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, target.width, target.height, target.data,
-        target.stride * 4);
-    pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_int_to_fixed(source.width) / target.width,
-        pixman_int_to_fixed(source.height) / target.height);
-    pixman_image_set_transform(src, &transform);
-    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    // The edges repeat outwards, so the border pixels are not blended with black.
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, target.width, target.height);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    for (int y = 0; y < target.height; ++y) {
+        const Pixel* row = source.row(static_cast<int>(static_cast<long>(y) * source.height / target.height));
+        Pixel* out = target.row(y);
+        for (int x = 0; x < target.width; ++x)
+            out[x] = row[static_cast<long>(x) * source.width / target.width];
+    }
 }
 
 } // namespace
@@ -75,9 +69,11 @@ void decode_jpeg(std::span<const std::uint8_t> encoded, PixelView target)
         decoder.decode(target);
         return;
     }
+    // Between the decoder's sizes pixman filters from the next larger one.
     Image decoded { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
     decoder.decode(decoded.view());
-    scale_bilinear(decoded.view(), target);
+    if (!scale_with_pixman(decoded.view(), target))
+        scale_nearest(decoded.view(), target);
 }
 
 Image decode_jpeg(std::span<const std::uint8_t> encoded)
