@@ -2,7 +2,6 @@
 
 #include "form/utf8.h"
 
-#include <cstdint>
 #include <cstdio>
 
 namespace tools {

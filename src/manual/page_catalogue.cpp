@@ -51,17 +51,6 @@ const PageRecord* PageCatalogue::page_named(std::string_view name) const
     return nullptr;
 }
 
-std::span<const PageRecord> PageCatalogue::topic_pages(Topic topic) const
-{
-    std::size_t first = 0;
-    while (first < m_pages.size() && m_pages[first].topic != topic)
-        ++first;
-    std::size_t last = first;
-    while (last < m_pages.size() && m_pages[last].topic == topic)
-        ++last;
-    return std::span<const PageRecord>(m_pages).subspan(first, last - first);
-}
-
 const PageRecord* PageCatalogue::following(PageName name) const
 {
     auto i = static_cast<std::size_t>(name);

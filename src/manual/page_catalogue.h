@@ -34,7 +34,6 @@ public:
     const PageRecord& page(PageName name) const { return m_pages[static_cast<std::size_t>(name)]; }
     const PageRecord* page_named(std::string_view name) const;
     std::span<const PageRecord> pages() const { return m_pages; }
-    std::span<const PageRecord> topic_pages(Topic topic) const;
 
     // Neighbours within a topic, for paging; none at the ends of a topic.
     const PageRecord* following(PageName name) const;

@@ -62,14 +62,6 @@ TEST(CatalogueLookups, NeighboursTopicsAndNamesFollowTheChains)
         }
         EXPECT_EQ(catalogue.page_named("Interface"), nullptr);
         EXPECT_EQ(catalogue.page_named("welcome"), nullptr);
-        const std::pair<Topic, std::size_t> sizes[] = { { Topic::Welcome, 1 }, { Topic::Installation, 1 },
-            { Topic::Interface, 4 }, { Topic::QuickTips, 2 }, { Topic::History, 4 }, { Topic::Credits, 1 } };
-        for (auto [topic, size] : sizes) {
-            auto pages = catalogue.topic_pages(topic);
-            ASSERT_EQ(pages.size(), size) << manual::topic_name(topic);
-            for (std::size_t i = 0; i < size; ++i)
-                EXPECT_EQ(pages[i].number, static_cast<int>(i + 1));
-        }
         EXPECT_EQ(catalogue.startup_body(), texts->startup_body);
         EXPECT_EQ(catalogue.welcome_heading_key(), texts->pages[0].heading);
     }

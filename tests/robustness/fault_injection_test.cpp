@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 

@@ -174,7 +174,7 @@ void FontEngine::glyphs(const FontSpec& font, std::u16string_view text, std::vec
     Sized& s = sized(font);
     s.shape(text);
     for (const Shaped& glyph : s.shaped)
-        out.push_back({ &s.bitmap(glyph.glyph), round_26_6(glyph.pen), 0 });
+        out.push_back({ &s.bitmap(glyph.glyph), round_26_6(glyph.pen) });
 }
 
 } // namespace form::software

@@ -22,8 +22,7 @@ struct GlyphBitmap {
 
 struct PositionedGlyph {
     const GlyphBitmap* bitmap;
-    int x; // pen position relative to the text's start
-    int y; // offset from the baseline, down is positive
+    int x; // pen position relative to the text's start, on its baseline
 };
 
 // Shapes and rasterises text in the one face built into the program. Every font a design

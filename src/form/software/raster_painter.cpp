@@ -92,7 +92,7 @@ void RasterPainter::draw_text(const FontSpec& font, std::u16string_view text, Po
     for (const PositionedGlyph& glyph : m_glyphs) {
         const GlyphBitmap& bitmap = *glyph.bitmap;
         int left = pen.x + glyph.x + bitmap.left;
-        int top = pen.y + glyph.y - bitmap.top;
+        int top = pen.y - bitmap.top;
         PixelRect area = intersect(clip, PixelRect { left, top, left + bitmap.width, top + bitmap.height });
         for (int y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* coverage = bitmap.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * bitmap.width;
