@@ -89,8 +89,10 @@ LabelFit fit_of(const form::Label& label, form::PixelRect rect, form::software::
 
 std::vector<LabelFit> check_fit(const editions::TextSet& texts, std::span<const int> dpis)
 {
+    // The catalogue outlives the loop: a temporary's pages would dangle inside it.
+    const manual::PageCatalogue catalogue(texts);
     std::vector<std::string> states { "start-up" };
-    for (const manual::PageRecord& page : manual::PageCatalogue(texts).pages())
+    for (const manual::PageRecord& page : catalogue.pages())
         states.emplace_back(page.name);
 
     std::vector<LabelFit> fits;
