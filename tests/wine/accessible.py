@@ -142,8 +142,10 @@ with running(PROGRAM) as process:
         check(f"{control}: {kind} named by its caption at its designed place"
               + (", invisible, no action" if hidden else ", action click" if role == PUSH_BUTTON else ""),
               not wrong, f"wrong {', '.join(wrong)}: {got}, designed at {designed_location(row, origin)}")
-    check("navigation visits the children in reading order", other.get("navigation") == " ".join(map(str, ID.values())),
+    reading_order = " ".join(map(str, ID.values()))
+    check("navigation visits the children in reading order", other.get("navigation") == reading_order,
           other.get("navigation"))
+    check("oleacc lists the children in reading order", other.get("children") == reading_order, other.get("children"))
 
     status, lines = wine_output(CLIENT, "Pagewise", "bad", str(ID["WelcomeUp"]), str(ID["prev"]))
     for line in lines:

@@ -3,7 +3,8 @@
 //   accessible_client TITLE tree           one line per object: id, role, state, location, action,
 //                                          the object hit at its centre, name (UTF-8, with CR,
 //                                          LF, tab and backslash escaped), tab-separated; then the
-//                                          order of logical navigation and whether there is a parent
+//                                          order of logical navigation, the children as oleacc
+//                                          lists them and whether there is a parent
 //   accessible_client TITLE press ID       the object's default action; then the name, show and
 //                                          hide events that follow it, in order
 //   accessible_client TITLE loaded DLL     whether the window's process has the DLL loaded, asked
@@ -127,6 +128,19 @@ int tree(IAccessible* client)
         result = client->accNavigate(NAVDIR_NEXT, child(from), &at);
     }
     std::printf("navigation\t%s\n", order.c_str());
+    // The children as screen readers list them, through oleacc's own enumeration.
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long obtained = 0;
+    std::string listed;
+    if (SUCCEEDED(AccessibleChildren(client, 0, count, children.data(), &obtained))) {
+        for (long i = 0; i < obtained; ++i) {
+            if (!listed.empty())
+                listed += ' ';
+            listed += children[i].vt == VT_I4 ? std::to_string(children[i].lVal) : "vt" + std::to_string(children[i].vt);
+            VariantClear(&children[i]);
+        }
+    }
+    std::printf("children\t%s\n", listed.c_str());
     // The system's object for the whole window holds the client.
     IDispatch* parent = nullptr;
     HRESULT parent_result = client->get_accParent(&parent);
