@@ -1,0 +1,70 @@
+#!/bin/bash
+# The client-side frame: on weston, which offers no xdg-decoration, the program draws its title
+# bar with libdecor (loaded only there). The screen shows the start-up page as rendered with a
+# title bar on its top edge; a killed compositor ends the program within a second.
+#   weston_test.sh PAGEWISE PAGEWISE-PAGES
+set -u
+english=$1
+pages_tool=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/xserver.sh"
+. "$here/../support/compositor.sh"
+passed=0
+failed=0
+
+check() { # description, then a command that must succeed
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $what"
+    fi
+}
+
+if ! wayland_user_can_run "$english"; then
+    echo "FAIL: user $wayland_uid cannot run $english: the build tree must be readable by all" >&2
+    exit 1
+fi
+start_compositor weston
+"$pages_tool" --edition en --page start-up --png "$work_dir/rendered.png"
+convert "$work_dir/rendered.png" -alpha off "rgb:$work_dir/rendered.rgb"
+
+$wayland_user "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+
+# weston's screenshooter writes the whole screen into the directory it runs in. The buffer's
+# unused fourth byte comes out as alpha there: only the colours count.
+screen_shows_window() {
+    rm -f "$compositor_runtime"/wayland-screenshot-*.png
+    (cd "$compositor_runtime" && $wayland_user weston-screenshooter) >/dev/null 2>&1 || return 1
+    convert "$compositor_runtime"/wayland-screenshot-*.png "rgba:$work_dir/screen.rgba" || return 1
+    /usr/bin/python3 "$here/find_window.py" "$work_dir/screen.rgba" 1024 "$work_dir/rendered.rgb" 639 --title-bar \
+        >"$work_dir/found" 2>&1
+}
+deadline=$(( $(now_ms) + 20000 ))
+until screen_shows_window || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.2; done
+check "the start-up page as rendered, under a title bar ($(tr '\n' ' ' <"$work_dir/found"))" screen_shows_window
+[ -n "${PAGEWISE_SCREENSHOTS:-}" ] && convert "$compositor_runtime"/wayland-screenshot-*.png -alpha off \
+    "$PAGEWISE_SCREENSHOTS/wayland-client-side-frame.png"
+check "libdecor is loaded" grep -q libdecor "/proc/$pid/maps"
+check "its plugin is loaded" grep -q "libdecor/plugins" "/proc/$pid/maps"
+
+kill -KILL "$compositor_pid"
+killed_at=$(now_ms)
+if ends_within "$pid" 5; then
+    took=$(( $(now_ms) - killed_at ))
+    wait "$pid"
+    status=$?
+    check "a killed compositor ends the program within a second (took $took ms)" [ "$took" -lt 1000 ]
+    check "... with status 1 (got $status)" [ "$status" -eq 1 ]
+    check "... saying so in one line ($(head -c 200 "$work_dir/stderr"))" \
+        [ "$(cat "$work_dir/stderr")" = "Pagewise: lost the connection to the Wayland compositor \"wayland-pagewise\"" ]
+else
+    check "a killed compositor ends the program" false
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
