@@ -8,6 +8,7 @@
 #include "form/wayland/run.h"
 
 #include "form/failure_report.h"
+#include "form/stamp.h"
 #include "form/wayland/connection.h"
 #include "form/wayland/event_loop.h"
 #include "form/wayland/message_box.h"
@@ -25,6 +26,7 @@ std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string&
         return std::nullopt;
     }
     try {
+        stamp("connected");
         Window window(*connection, form, identity);
         std::string failure;
         if (dispatch_events(*connection, window, form, failure) == LoopEnd::Closed)

@@ -26,8 +26,7 @@ struct FileDescriptor {
 
 } // namespace
 
-ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, software::FontEngine& fonts,
-    std::function<void()> released)
+ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::function<void()> released)
     : m_width(width)
     , m_height(height)
     , m_released(std::move(released))
@@ -61,7 +60,6 @@ ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, software::FontEngine&
         wl_buffer_add_listener(b.buffer, &listener, this);
         auto* first = reinterpret_cast<software::Pixel*>(static_cast<char*>(m_memory) + i * one);
         b.pixels = { first, width, height, width };
-        b.painter = std::make_unique<software::RasterPainter>(fonts, b.pixels);
         // A new buffer holds nothing yet: the first paint fills it whole.
         b.missed = { 0, 0, width, height };
     }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "form/geometry.h"
-#include "form/software/font_engine.h"
 #include "form/software/pixel_buffer.h"
-#include "form/software/raster_painter.h"
 
 #include <wayland-client.h>
 
 #include <array>
 #include <functional>
-#include <memory>
 
 namespace form::wayland {
 
@@ -18,7 +15,6 @@ namespace form::wayland {
 struct ShmBuffer {
     wl_buffer* buffer = nullptr;
     software::PixelView pixels;
-    std::unique_ptr<software::RasterPainter> painter;
     bool held = false;  // attached and not yet released by the compositor
     PixelRect missed;   // changed since this buffer was last painted
 };
@@ -27,7 +23,7 @@ struct ShmBuffer {
 class ShmBuffers {
 public:
     // `released` runs when the compositor hands a buffer back.
-    ShmBuffers(wl_shm* shm, int width, int height, software::FontEngine& fonts, std::function<void()> released);
+    ShmBuffers(wl_shm* shm, int width, int height, std::function<void()> released);
     ~ShmBuffers();
     ShmBuffers(const ShmBuffers&) = delete;
     ShmBuffers& operator=(const ShmBuffers&) = delete;

@@ -1,6 +1,7 @@
 #include "form/wayland/window.h"
 
 #include "form/software/builtin_font.h"
+#include "form/stamp.h"
 #include "form/utf8.h"
 
 #include "fractional-scale-v1-client-protocol.h"
@@ -49,15 +50,18 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     ToplevelLook look { to_utf8(form.caption()), std::string(identity.desktop_id), m_logical_width,
         m_logical_height };
     m_shell = make_shell(connection, m_surface, look, *this);
+    stamp("mapped");
     rebuild();
     // The first frame is painted while the compositor configures the window.
     compose();
+    stamp("composed");
     connection.flush();
 }
 
 Window::~Window()
 {
     m_connection.on_outputs_changed(nullptr);
+    m_painter.reset();
     m_buffers.reset();
     m_shell.reset();
     if (m_viewport)
@@ -71,12 +75,14 @@ Window::~Window()
 void Window::rebuild()
 {
     m_ready = nullptr;
-    m_buffers.reset(); // its painters use the fonts
+    m_painter.reset(); // it uses the fonts and the buffers
+    m_buffers.reset();
     m_form.set_density(m_scale.density());
     m_fonts = std::make_unique<software::FontEngine>(software::builtin_font(), m_scale.density());
     const PixelRect client = m_form.client_rect();
-    m_buffers = std::make_unique<ShmBuffers>(m_connection.shm(), client.width(), client.height(), *m_fonts,
+    m_buffers = std::make_unique<ShmBuffers>(m_connection.shm(), client.width(), client.height(),
         [this] { m_connection.guarded([this] { update(); }); });
+    m_painter = std::make_unique<software::RasterPainter>(*m_fonts, m_buffers->free_buffer()->pixels);
     // The buffer's pixels map to the logical size: exactly through the integer buffer scale, or
     // through the viewport for a fractional one. Both take effect with the next commit, together
     // with the buffer of the new size.
@@ -112,7 +118,8 @@ void Window::compose()
     ShmBuffer* target = m_ready ? m_ready : m_buffers->free_buffer();
     if (!target)
         return; // painted when the compositor hands a buffer back
-    m_form.paint(*target->painter, unite(m_unpainted, target->missed));
+    m_painter->set_target(target->pixels, {});
+    m_form.paint(*m_painter, unite(m_unpainted, target->missed));
     m_buffers->painted(*target, m_unpainted);
     m_uncommitted = unite(m_uncommitted, m_unpainted);
     m_unpainted = {};
@@ -135,11 +142,16 @@ void Window::present()
 
 void Window::configured()
 {
-    // Later configures (activation, focus) change nothing in the window's content.
-    if (m_configured)
+    // Later configures (activation, focus) change nothing in the window's content; a commit
+    // applies what was acknowledged.
+    if (m_configured) {
+        wl_surface_commit(m_surface);
         return;
+    }
     m_configured = true;
+    stamp("configured");
     update();
+    stamp("presented");
 }
 
 void Window::follow_outputs()

@@ -3,6 +3,7 @@
 #include "form/backend.h"
 #include "form/form.h"
 #include "form/software/font_engine.h"
+#include "form/software/raster_painter.h"
 #include "form/wayland/connection.h"
 #include "form/wayland/scale.h"
 #include "form/wayland/shell.h"
@@ -62,6 +63,8 @@ private:
     Scale m_scale;
     std::unique_ptr<software::FontEngine> m_fonts;
     std::unique_ptr<ShmBuffers> m_buffers;
+    // One painter for both buffers, so that the picture is decoded once at each density.
+    std::unique_ptr<software::RasterPainter> m_painter;
     ShmBuffer* m_ready = nullptr; // painted, not yet attached
     PixelRect m_unpainted;        // changed, in no buffer yet
     PixelRect m_uncommitted;      // changed since the last commit: the damage of the next one
