@@ -10,9 +10,8 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 """
 import subprocess
 import sys
-import time
 
-from wine_window import Checks, Screen, probe, run
+from wine_window import Checks, Screen, click, probe, running
 
 PROGRAM, PROBE, DPI, SHOT = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 check = Checks(f"last line at {DPI} dpi")
@@ -33,30 +32,23 @@ NEXT = rect(7680, 6720, 1455, 255)
 BODY = rect(480, 1320, 8655, 4935)
 LAST_ROWS = 3
 
-process = subprocess.Popen(["wine", PROGRAM], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-try:
+with running(PROGRAM):
     info = probe(PROBE)
     if not check("the window appears", "origin" in info and "client" in info, str(info)):
         raise SystemExit(1)
-    x, y = (int(v) for v in info["origin"].split())
+    origin = tuple(int(v) for v in info["origin"].split())
     width, height = (int(v) for v in info["client"].split("x"))
     check("the client area is at the density", (width, height) == (pixels(9585), pixels(7170)), info["client"])
 
     for target in (LABEL3, NEXT, NEXT):
-        run("xdotool", "mousemove", str(x + (target[0] + target[2]) // 2), str(y + (target[1] + target[3]) // 2))
-        time.sleep(0.1)
-        run("xdotool", "click", "1")
-        time.sleep(0.5)
-    screen = Screen((x, y), SHOT, width, height)
+        click(origin, target)
+    screen = Screen(origin, SHOT, width, height)
     left, _, right, bottom = BODY
     check("Interface 3 is shown: its body fills the label", screen.text_pixels((left, bottom - 60, right, bottom)) >= 500)
     cut = screen.text_pixels((left, bottom - LAST_ROWS, right, bottom))
     check(f"the cut-off last line shows in the body's last {LAST_ROWS} rows", cut >= 30, f"{cut} text pixels")
     below = screen.text_pixels((left, bottom, right, bottom + 4))
     check("nothing of it below the label's bottom edge", below == 0, f"{below} text pixels")
-finally:
-    process.kill()
-    process.wait()
-    subprocess.run(["wineserver", "-w"], timeout=60)
+subprocess.run(["wineserver", "-w"], timeout=60)
 
 sys.exit(check.status())
