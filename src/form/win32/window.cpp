@@ -9,6 +9,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,22 @@ namespace {
 constexpr int program_icon = 1; // icon group 1 of the program's resources
 
 Point client_point(LPARAM lparam) { return { GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam) }; }
+
+// Fills what of the area lies right of or below the form with black, the window's plain
+// background beside the picture.
+void fill_beyond(HDC dc, PixelRect area, PixelRect form)
+{
+    const PixelRect beyond[] = {
+        { std::max(area.left, form.right), area.top, area.right, area.bottom },
+        { area.left, std::max(area.top, form.bottom), std::min(area.right, form.right), area.bottom },
+    };
+    for (const PixelRect& part : beyond) {
+        if (part.empty())
+            continue;
+        RECT rect { part.left, part.top, part.right, part.bottom };
+        FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+}
 
 } // namespace
 
@@ -113,7 +130,7 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_PAINT: return on_paint(), 0;
-    case WM_ERASEBKGND: return 1; // the back buffer covers everything; erasing would only flicker
+    case WM_ERASEBKGND: return 1; // painting covers the whole client area; erasing would only flicker
     case WM_LBUTTONDOWN: return on_press(lparam, false), 0;
     case WM_LBUTTONDBLCLK: return on_press(lparam, true), 0;
     case WM_LBUTTONUP: return on_release(lparam), 0;
@@ -131,7 +148,14 @@ void Window::on_paint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_window, &ps);
-    m_back_buffer->copy_to(dc, ps.rcPaint);
+    PixelRect area { ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom };
+    PixelRect form = m_form.client_rect();
+    if (PixelRect inside = intersect(area, form); !inside.empty())
+        m_back_buffer->copy_to(dc, { inside.left, inside.top, inside.right, inside.bottom });
+    // A window manager may enlarge the window whatever its frame style says (a maximise that
+    // ignores the missing maximise box): the client area beyond the form is painted plainly, on
+    // every paint, so that nothing stale shows there.
+    fill_beyond(dc, area, form);
     EndPaint(m_window, &ps);
 }
 
