@@ -3,9 +3,9 @@
 # nothing but what it needs to run and to reach its X server: it opens no file for writing,
 # changes nothing on the file system, reads no file but the allowed ones below, starts no other
 # program and opens no socket but the X server's, and then only these:
-#   no session bus:                 none, and no D-Bus library is loaded
-#   a session bus, accessibility    the session bus, to follow the accessibility status;
-#   off (no screen reader):         not the accessibility bus
+#   no session bus:                 none
+#   a session bus, accessibility    the session bus, to follow the accessibility status; not the
+#   off (no screen reader):         accessibility bus, and no D-Bus library is loaded
 #   accessibility on:               the session bus and the accessibility bus
 # The session bus and the accessibility bus launcher are private to the test.
 #   side_effects_test.sh LOCATOR PROGRAM...
@@ -58,7 +58,7 @@ check_log()
         violation("changed the file system"); next
     }
     call ~ /^(open|openat|openat2)$/ {
-        if (path ~ /libsystemd\.so/ && dbus_library == "no") { violation("loaded the D-Bus library without a session bus"); next }
+        if (path ~ /libsystemd\.so/ && dbus_library == "no") { violation("loaded the D-Bus library with no screen reader"); next }
         if (line ~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE/) { violation("opened for writing"); next }
         if (!allowed_read(path)) violation("read a file")
         next
@@ -140,7 +140,7 @@ for run in $runs; do
     sockets="" dbus_library=no
     case $session in
     none) unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR ;;
-    off) start_session false; sockets="$session_socket"; dbus_library=yes ;;
+    off) start_session false; sockets="$session_socket" ;;
     on) start_session true; sockets="$session_socket $a11y_socket"; dbus_library=yes ;;
     esac
     log="$work_dir/$(basename "$program")-$session.strace"

@@ -2,24 +2,20 @@
 
 #include <systemd/sd-bus.h>
 
-// The D-Bus client library, loaded only when a session bus exists and only after the first frame
-// is on the screen, so that a program run without assistive technology starts and runs exactly
-// as without it. The header gives the types; every call goes through these pointers.
+// The D-Bus library that serves the accessibility bus, loaded only once the session's
+// accessibility status is on, so that a program run without assistive technology never loads it. The header gives the types; every call goes through these pointers.
 namespace form::atspi {
 
 #define PAGEWISE_SD_BUS_FUNCTIONS(X)                                                                  \
-    X(sd_bus_open_user) X(sd_bus_new) X(sd_bus_set_address) X(sd_bus_set_bus_client) X(sd_bus_start)   \
+    X(sd_bus_new) X(sd_bus_set_address) X(sd_bus_set_bus_client) X(sd_bus_start)                      \
     X(sd_bus_flush_close_unref) X(sd_bus_get_fd) X(sd_bus_get_events) X(sd_bus_get_timeout)           \
-    X(sd_bus_process) X(sd_bus_get_unique_name) X(sd_bus_add_fallback) X(sd_bus_add_match_async)     \
-    X(sd_bus_message_new_method_call) X(sd_bus_message_set_auto_start) X(sd_bus_call_async)           \
-    X(sd_bus_message_unref) X(sd_bus_message_read) X(sd_bus_message_enter_container)                  \
-    X(sd_bus_message_exit_container) X(sd_bus_message_get_error) X(sd_bus_message_is_method_error)     \
-    X(sd_bus_message_get_path) X(sd_bus_message_get_interface) X(sd_bus_message_get_member)           \
-    X(sd_bus_message_get_signature) X(sd_bus_message_get_type) X(sd_bus_message_new_method_return)    \
-    X(sd_bus_message_append) X(sd_bus_message_append_basic) X(sd_bus_message_open_container)          \
-    X(sd_bus_message_close_container) X(sd_bus_send) X(sd_bus_reply_method_errorf)                    \
-    X(sd_bus_message_new_signal) X(sd_bus_slot_unref) X(sd_bus_message_peek_type) X(sd_bus_reply_method_return) \
-    X(sd_bus_call_method_async) X(sd_bus_message_get_sender) X(sd_bus_message_is_signal) X(sd_bus_message_skip)
+    X(sd_bus_process) X(sd_bus_get_unique_name) X(sd_bus_add_fallback) X(sd_bus_call_method_async)    \
+    X(sd_bus_message_unref) X(sd_bus_message_read) X(sd_bus_message_get_path)                         \
+    X(sd_bus_message_get_interface) X(sd_bus_message_get_member) X(sd_bus_message_get_signature)      \
+    X(sd_bus_message_get_type) X(sd_bus_message_new_method_return) X(sd_bus_message_append)           \
+    X(sd_bus_message_append_basic) X(sd_bus_message_open_container) X(sd_bus_message_close_container) \
+    X(sd_bus_send) X(sd_bus_reply_method_errorf) X(sd_bus_reply_method_return)                        \
+    X(sd_bus_message_new_signal) X(sd_bus_slot_unref)
 
 struct SdBus {
 #define PAGEWISE_SD_BUS_POINTER(name) decltype(&::name) name = nullptr;
