@@ -35,7 +35,15 @@ Connection::Connection()
     m_screen = it.data;
     if (!m_screen) {
         xcb_disconnect(m_connection);
+        m_connection = nullptr;
         throw DisplayError("display \"" + m_display_name + "\" has no such screen");
+    }
+    try {
+        m_visual = screen_visual(m_connection, m_screen);
+    } catch (...) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        throw;
     }
 }
 

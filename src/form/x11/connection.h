@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/x11/visual.h"
+
 #include <xcb/xcb.h>
 
 #include <array>
@@ -27,6 +29,8 @@ public:
     xcb_connection_t* get() const { return m_connection; }
     xcb_screen_t* screen() const { return m_screen; }
     std::string_view display_name() const { return m_display_name; }
+    // The visual every window of the program is made with.
+    const ScreenVisual& visual() const { return m_visual; }
     // All requests go out before the first reply is awaited: one round trip for the lot.
     template<std::size_t N>
     std::array<xcb_atom_t, N> atoms(const std::array<std::string_view, N>& names) const
@@ -52,6 +56,7 @@ private:
     xcb_connection_t* m_connection = nullptr;
     xcb_screen_t* m_screen = nullptr;
     std::string m_display_name;
+    ScreenVisual m_visual;
 };
 
 } // namespace form::x11

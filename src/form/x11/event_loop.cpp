@@ -80,6 +80,7 @@ public:
     {
         switch (event.response_type & 0x7f) {
         case XCB_EXPOSE: return on_expose(as<xcb_expose_event_t>(event));
+        case XCB_CONFIGURE_NOTIFY: return on_configure(as<xcb_configure_notify_event_t>(event));
         case XCB_BUTTON_PRESS: return on_press(as<xcb_button_press_event_t>(event));
         case XCB_BUTTON_RELEASE: return on_release(as<xcb_button_release_event_t>(event));
         case XCB_KEY_PRESS: return on_key(as<xcb_key_press_event_t>(event));
@@ -102,6 +103,16 @@ private:
             }
         } else if (m_owner && e.window == m_owner->id())
             m_owner->present(area);
+        return go_on;
+    }
+
+    // Some window managers enlarge the window whatever its size hints say.
+    Outcome on_configure(const xcb_configure_notify_event_t& e)
+    {
+        if (e.window == m_window.id())
+            m_window.resized(e.width, e.height);
+        else if (m_owner && e.window == m_owner->id())
+            m_owner->resized(e.width, e.height);
         return go_on;
     }
 

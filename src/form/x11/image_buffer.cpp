@@ -20,8 +20,10 @@ bool ImageBuffer::server_has_shm(xcb_connection_t* connection)
     return version != nullptr;
 }
 
-ImageBuffer::ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels)
+ImageBuffer::ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels,
+    const software::PixelConverter& converter)
     : m_connection(connection)
+    , m_converter(converter)
     , m_size(pixels)
 {
     std::size_t bytes = std::max<std::size_t>(pixels, 1) * sizeof(software::Pixel);
@@ -40,11 +42,12 @@ ImageBuffer::ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t 
             shmctl(id, IPC_RMID, nullptr);
         }
     }
-    if (m_shm_address) {
+    if (m_shm_address && converter.is_identity()) {
         m_data = static_cast<software::Pixel*>(m_shm_address);
     } else {
         m_plain.assign(pixels, 0);
         m_data = m_plain.data();
+        m_converted = static_cast<std::uint8_t*>(m_shm_address);
     }
 }
 
@@ -78,30 +81,42 @@ void ImageBuffer::put(xcb_drawable_t drawable, xcb_gcontext_t gc, software::Pixe
     if (part.empty())
         return;
     confirm_attached();
-    auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
-    auto s16 = [](int v) { return static_cast<std::int16_t>(v); };
-    if (m_attached) {
-        auto offset = static_cast<std::uint32_t>((image.data - m_data) * sizeof(software::Pixel));
-        xcb_shm_put_image(m_connection, drawable, gc, u16(image.stride), u16(image.height), u16(part.left),
-            u16(part.top), u16(part.width()), u16(part.height()), s16(dst.x), s16(dst.y), 24,
-            XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, offset);
-        m_read_pending = true;
+    if (!m_attached) {
+        put_strips(drawable, gc, image, part, dst);
         return;
     }
+    auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
+    auto s16 = [](int v) { return static_cast<std::int16_t>(v); };
+    // A pixel's place in the converted memory is four bytes per pixel before it, as in the
+    // words: an image's padded rows of at most four bytes a pixel stay within its own stretch.
+    auto offset = static_cast<std::uint32_t>((image.data - m_data) * sizeof(software::Pixel));
+    if (m_converted) {
+        software::PixelView whole { image.data, image.stride, image.height, image.stride };
+        m_converter.convert(whole, part, m_converted + offset);
+    }
+    xcb_shm_put_image(m_connection, drawable, gc, u16(image.stride), u16(image.height), u16(part.left),
+        u16(part.top), u16(part.width()), u16(part.height()), s16(dst.x), s16(dst.y),
+        static_cast<std::uint8_t>(m_converter.format().depth), XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, offset);
+    m_read_pending = true;
+}
+
+void ImageBuffer::put_strips(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part,
+    Point dst)
+{
     // Strips of whole rows that fit in one request; the request copies them, so the strip is reused.
+    const software::PixelFormat& format = m_converter.format();
+    const std::size_t row_bytes = format.row_bytes(part.width());
     std::size_t max_bytes = static_cast<std::size_t>(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
-    std::size_t row_bytes = static_cast<std::size_t>(part.width()) * 4;
     int rows_per_strip = std::max(1, static_cast<int>(max_bytes / row_bytes));
     for (int y = part.top; y < part.bottom; y += rows_per_strip) {
         int rows = std::min(rows_per_strip, part.bottom - y);
-        m_strip.clear();
-        for (int r = 0; r < rows; ++r) {
-            const software::Pixel* row = image.row(y + r);
-            m_strip.insert(m_strip.end(), row + part.left, row + part.right);
-        }
-        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, u16(part.width()), u16(rows),
-            s16(dst.x), s16(dst.y + (y - part.top)), 0, 24, static_cast<std::uint32_t>(m_strip.size() * 4),
-            reinterpret_cast<const std::uint8_t*>(m_strip.data()));
+        m_strip.assign(row_bytes * static_cast<std::size_t>(rows), 0);
+        software::PixelView strip { image.row(y) + part.left, part.width(), rows, image.stride };
+        m_converter.convert(strip, { 0, 0, part.width(), rows }, m_strip.data());
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, static_cast<std::uint16_t>(part.width()),
+            static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(dst.x),
+            static_cast<std::int16_t>(dst.y + (y - part.top)), 0, static_cast<std::uint8_t>(format.depth),
+            static_cast<std::uint32_t>(m_strip.size()), m_strip.data());
     }
 }
 

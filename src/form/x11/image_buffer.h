@@ -2,6 +2,7 @@
 
 #include "form/geometry.h"
 #include "form/software/pixel_buffer.h"
+#include "form/software/pixel_format.h"
 
 #include <xcb/xcb.h>
 
@@ -12,9 +13,11 @@ namespace form::x11 {
 
 // Pixels in the client that the server can put on a window: shared memory where the server
 // offers it (the server reads them in place), else plain memory sent in strips of whole rows.
+// The pixels are 0x00RRGGBB words; where the window's visual stores pixels otherwise, each part
+// put is converted on its way, into shared memory of its own, and the words stay in plain memory.
 class ImageBuffer {
 public:
-    ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels);
+    ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels, const software::PixelConverter& converter);
     ~ImageBuffer();
     ImageBuffer(const ImageBuffer&) = delete;
     ImageBuffer& operator=(const ImageBuffer&) = delete;
@@ -34,14 +37,19 @@ public:
 
 private:
     void confirm_attached();
+    void put_strips(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part, Point dst);
 
     xcb_connection_t* m_connection;
+    const software::PixelConverter& m_converter;
     std::size_t m_size;
     software::Pixel* m_data = nullptr;
     std::uint32_t m_segment = 0;
     void* m_shm_address = nullptr;
     std::vector<software::Pixel> m_plain;
-    std::vector<software::Pixel> m_strip;
+    // The image in the visual's format: in the shared memory, a pixel's four bytes hold its
+    // converted form, rows padded as the server expects; converted strips go by request.
+    std::uint8_t* m_converted = nullptr;
+    std::vector<std::uint8_t> m_strip;
     bool m_attached = false; // the server reads the shared memory in place
     bool m_attach_pending = false;
     xcb_void_cookie_t m_attach_cookie {};

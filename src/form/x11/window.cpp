@@ -16,43 +16,22 @@
 
 namespace form::x11 {
 
-namespace {
-
-// The back buffer holds 0x00RRGGBB words, which only a 24-bit TrueColor visual stored in 32-bit
-// pixels takes as they are.
-bool visual_fits(const xcb_setup_t* setup, const xcb_screen_t* screen)
-{
-    if (screen->root_depth != 24)
-        return false;
-    bool pixels_are_32_bit = false;
-    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
-        if (it.data->depth == 24)
-            pixels_are_32_bit = it.data->bits_per_pixel == 32;
-    }
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
-        for (auto v = xcb_depth_visuals_iterator(depths.data); v.rem; xcb_visualtype_next(&v)) {
-            if (v.data->visual_id == screen->root_visual)
-                return pixels_are_32_bit && v.data->red_mask == 0xff0000 && v.data->blue_mask == 0xff;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 Window::Window(Connection& connection, Form& form, const ProgramIdentity& identity, xcb_window_t owner)
     : m_connection(connection)
     , m_form(form)
+    , m_converter(connection.visual().format)
     , m_fonts(software::builtin_font(), form.density())
     , m_painter(m_fonts, {})
 {
     xcb_connection_t* c = connection.get();
     xcb_screen_t* screen = connection.screen();
-    if (!visual_fits(xcb_get_setup(c), screen))
-        throw DisplayError("the display's colour format is not supported (a 24-bit TrueColor screen is needed)");
+    const ScreenVisual& visual = connection.visual();
     PixelRect client = form.client_rect();
-    m_width = client.width();
-    m_height = client.height();
+    m_width = m_client_width = client.width();
+    m_height = m_client_height = client.height();
+    Color outside = form.design().back_color.value_or(Color {});
+    m_outside_pixel = m_converter.pixel(software::Pixel { outside.red } << 16 | software::Pixel { outside.green } << 8
+        | outside.blue);
 
     // A dialog starts centred over its owner; a main window where the window manager puts it.
     int x = 0;
@@ -69,17 +48,21 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     }
     m_window = xcb_generate_id(c);
     // No background: the whole window is painted from the back buffer, so the server clearing it
-    // first would only flicker.
-    std::array<std::uint32_t, 2> values { XCB_BACK_PIXMAP_NONE,
+    // first would only flicker. When a window manager enlarges the window anyway, the form keeps
+    // its place at the top left and only the new area is exposed. A visual of its own needs a
+    // border pixel and a colormap of its own.
+    std::array<std::uint32_t, 5> values { XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST,
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
-            | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY };
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, static_cast<std::int16_t>(x),
+            | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+        visual.colormap };
+    xcb_create_window(c, visual.depth, m_window, screen->root, static_cast<std::int16_t>(x),
         static_cast<std::int16_t>(y), static_cast<std::uint16_t>(m_width),
-        static_cast<std::uint16_t>(m_height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-        XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
+        static_cast<std::uint16_t>(m_height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual.id,
+        XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+        values.data());
     m_gc = xcb_generate_id(c);
-    std::uint32_t no_exposures = 0;
-    xcb_create_gc(c, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+    std::array<std::uint32_t, 2> gc_values { m_outside_pixel, 0 }; // foreground; no graphics exposures
+    xcb_create_gc(c, m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, gc_values.data());
     set_properties(identity, owner, { x, y });
 }
 
@@ -162,7 +145,7 @@ void Window::make_base()
     bool shared = ImageBuffer::server_has_shm(c);
     const Picture* backdrop = m_form.backdrop();
     PixelRect base = backdrop ? m_form.pixel_rect(*backdrop) : m_form.client_rect();
-    m_base = std::make_unique<ImageBuffer>(c, shared, static_cast<std::size_t>(base.width()) * base.height());
+    m_base = std::make_unique<ImageBuffer>(c, shared, static_cast<std::size_t>(base.width()) * base.height(), m_converter);
     m_base_view = { m_base->data(), base.width(), base.height(), base.width() };
     m_base_origin = { base.left, base.top };
     if (backdrop) {
@@ -176,7 +159,7 @@ void Window::make_base()
     // band while the next is painted. Bigger costs resident memory and buys little (measured:
     // a quarter of the window was 140 KiB more and no faster to the first frame).
     std::size_t scratch = static_cast<std::size_t>(m_width) * 64;
-    m_scratch = std::make_unique<ImageBuffer>(c, shared, scratch);
+    m_scratch = std::make_unique<ImageBuffer>(c, shared, scratch, m_converter);
 }
 
 void Window::map()
@@ -209,11 +192,21 @@ Point Window::client_origin()
     return p;
 }
 
+void Window::resized(int width, int height)
+{
+    m_client_width = width;
+    m_client_height = height;
+}
+
 void Window::present(PixelRect area)
 {
+    area = intersect(area, PixelRect { 0, 0, m_client_width, m_client_height });
+    fill_outside_form(area);
     area = intersect(area, PixelRect { 0, 0, m_width, m_height });
-    if (area.empty())
+    if (area.empty()) {
+        xcb_flush(m_connection.get());
         return;
+    }
     if (!m_base)
         make_base();
     stamp("present");
@@ -252,6 +245,22 @@ void Window::present_composed(PixelRect area)
         m_form.paint(m_painter, part);
         m_scratch->put(m_window, m_gc, band, { 0, 0, width, rows }, { part.left, part.top });
     }
+}
+
+void Window::fill_outside_form(PixelRect area)
+{
+    // Right of the form, the full height of the area; below it, as far as the form is wide.
+    std::array<PixelRect, 2> outside { PixelRect { std::max(area.left, m_width), area.top, area.right, area.bottom },
+        PixelRect { area.left, std::max(area.top, m_height), std::min(area.right, m_width), area.bottom } };
+    std::array<xcb_rectangle_t, 2> rectangles {};
+    std::uint32_t count = 0;
+    for (const PixelRect& r : outside) {
+        if (!r.empty())
+            rectangles[count++] = { static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height()) };
+    }
+    if (count)
+        xcb_poly_fill_rectangle(m_connection.get(), m_window, m_gc, count, rectangles.data());
 }
 
 } // namespace form::x11

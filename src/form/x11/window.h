@@ -3,6 +3,7 @@
 #include "form/backend.h"
 #include "form/form.h"
 #include "form/software/font_engine.h"
+#include "form/software/pixel_format.h"
 #include "form/software/raster_painter.h"
 #include "form/region.h"
 #include "form/x11/connection.h"
@@ -36,8 +37,11 @@ public:
     PixelRect compose();
     // Puts what changed on the screen.
     void update();
-    // Puts part of the window on the screen, as after an Expose.
+    // Puts part of the window on the screen, as after an Expose; what lies outside the form (a
+    // window manager may make the window larger than asked) is painted plainly.
     void present(PixelRect area);
+    // The window's size now, as the window manager has made it.
+    void resized(int width, int height);
 
     // Where the client area lies on the screen (a round trip to the server).
     Point client_origin();
@@ -48,14 +52,19 @@ private:
     void set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position);
     void make_base();
     void present_composed(PixelRect area);
+    void fill_outside_form(PixelRect area);
 
     Connection& m_connection;
     Form& m_form;
     xcb_window_t m_window = 0;
     xcb_gcontext_t m_gc = 0;
     xcb_atom_t m_wm_delete_window = 0;
-    int m_width = 0;
+    int m_width = 0; // the form's size
     int m_height = 0;
+    int m_client_width = 0; // the window's size
+    int m_client_height = 0;
+    software::PixelConverter m_converter; // into the pixels of the window's visual
+    std::uint32_t m_outside_pixel = 0;
 
     software::FontEngine m_fonts;
     software::RasterPainter m_painter;
