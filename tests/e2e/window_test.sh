@@ -10,23 +10,11 @@ english=$1
 german=$2
 pages_tool=$3
 . "$(dirname "$0")/../support/xserver.sh"
+. "$(dirname "$0")/../support/checks.sh"
 work=$work_dir
-passed=0
-failed=0
 
 start_xserver -screen 0 800x600x24
 display=$DISPLAY
-
-check() { # description, then a command that must succeed
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-    fi
-}
 
 # Fraction of pixels in a window area that are light orange label text (FFC080 and its blends
 # that are nearly there).
@@ -37,7 +25,7 @@ has_text() { awk -v v="$(text_in "$@")" 'BEGIN { exit !(v > 0.002) }'; }
 no_text() { awk -v v="$(text_in "$@")" 'BEGIN { exit !(v == 0) }'; }
 
 # PNG without time stamps, so that two captures of the same screen compare equal byte for byte.
-shot() { import -window "$window" -define png:exclude-chunks=date,time "$work/$1.png"; echo "$work/$1.png"; }
+shot_png() { shot "$window" "$work/$1.png"; echo "$work/$1.png"; }
 # Two clicks at one place within half a second are a double-click, whose second click runs
 # nothing; repeated clicks on one button wait longer than that.
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.6; }
@@ -68,7 +56,7 @@ run_program() { # binary, class, edition
     check "$class: window icon" grep -q "Icon (48 x 48)" <<<"$(xprop -id "$window" _NET_WM_ICON | head -n 3)"
 
     local start
-    start=$(shot "$class-start")
+    start=$(shot_png "$class-start")
     for x in 16 117 218 318 419 520; do
         check "$class: topic caption at $x" has_text "$start" "$x" 16 81 17
     done
@@ -85,7 +73,7 @@ run_program() { # binary, class, edition
 
     click_at 258 24 # Interface
     local interface1
-    interface1=$(shot "$class-interface1")
+    interface1=$(shot_png "$class-interface1")
     check "$class: Interface shows Next" has_text "$interface1" 528 448 81 17
     check "$class: Interface hides Previous" no_text "$interface1" 24 448 113 17
     if [ "$edition" = de ]; then
@@ -97,18 +85,18 @@ run_program() { # binary, class, edition
     click_at 560 456 # Interface 3
     click_at 560 456 # Interface 4
     local interface4
-    interface4=$(shot "$class-interface4")
+    interface4=$(shot_png "$class-interface4")
     check "$class: Interface 4 hides Next" no_text "$interface4" 512 448 97 17
     check "$class: Interface 4 shows Previous" has_text "$interface4" 24 448 113 17
     click_at 560 456 # where Next was: nothing happens
-    check "$class: a click on the hidden Next does nothing" cmp -s "$interface4" "$(shot "$class-after-hidden")"
+    check "$class: a click on the hidden Next does nothing" cmp -s "$interface4" "$(shot_png "$class-after-hidden")"
     click_at 60 456 # Previous: Interface 3
     click_at 60 456 # Interface 2
     click_at 60 456 # Interface 1
-    check "$class: back on Interface 1" cmp -s "$interface1" "$(shot "$class-back")"
+    check "$class: back on Interface 1" cmp -s "$interface1" "$(shot_png "$class-back")"
     click_at 56 24 # Welcome
     if [ "$edition" = en ]; then
-        check "$class: the Welcome page is the start-up screen" cmp -s "$start" "$(shot "$class-welcome")"
+        check "$class: the Welcome page is the start-up screen" cmp -s "$start" "$(shot_png "$class-welcome")"
     fi
 
     walk_all_pages "$edition"
@@ -128,8 +116,7 @@ run_program() { # binary, class, edition
 
 # Every page, reached as a user reaches it: its topic label, then Next as often as needed.
 same_as_rendered() { # screenshot, edition, page
-    "$pages_tool" --edition "$2" --page "$3" --png "$work/rendered.png" &&
-        [ "$(compare -metric AE "$1" "$work/rendered.png" null: 2>&1)" = "0" ]
+    "$pages_tool" --edition "$2" --page "$3" --png "$work/rendered.png" && same_picture "$1" "$work/rendered.png"
 }
 walk_all_pages() { # edition
     local topic_x=(56 157 258 358 459 560)
@@ -141,7 +128,7 @@ walk_all_pages() { # edition
         IFS=: read -r page topic nexts <<<"$entry"
         click_at "${topic_x[$topic]}" 24
         for _ in $(seq "$nexts"); do click_at 560 456; done
-        shown=$(shot "$class-page-${page// /-}")
+        shown=$(shot_png "$class-page-${page// /-}")
         check "$class: $page on the screen is the page as rendered" same_as_rendered "$shown" "$1" "$page"
     done
 }
@@ -172,10 +159,10 @@ other_server -extension MIT-SHM
 check "the test server really lacks shared memory" sh -c '! xdpyinfo | grep -q MIT-SHM'
 start_on_this_server "$english"
 check "without shared memory: the start-up screen as rendered" \
-    same_as_rendered "$(shot no-shm-start)" en start-up
+    same_as_rendered "$(shot_png no-shm-start)" en start-up
 click_at 258 24
 check "without shared memory: a click repaints as rendered" \
-    same_as_rendered "$(shot no-shm-interface)" en "Interface 1"
+    same_as_rendered "$(shot_png no-shm-interface)" en "Interface 1"
 stop_process "$other_pid"
 end_other_server
 
@@ -184,10 +171,10 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	120"
 start_on_this_server "$german"
 geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 check "at 120 dpi the client area is 799x598 (got $geometry)" [ "$geometry" = "799x598" ]
-scaled=$(shot dpi120-start)
+scaled=$(shot_png dpi120-start)
 check "at 120 dpi Next is hidden at start" no_text "$scaled" 640 560 121 21
 click_at 322 30 # Interface, at 1.25 times its place
-scaled=$(shot dpi120-interface)
+scaled=$(shot_png dpi120-interface)
 check "at 120 dpi a click on Interface shows Next" has_text "$scaled" 640 560 121 21
 stop_process "$other_pid"
 end_other_server
@@ -195,5 +182,4 @@ end_other_server
 if [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
     mkdir -p "$PAGEWISE_SCREENSHOTS" && cp "$work"/*.png "$PAGEWISE_SCREENSHOTS"/
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

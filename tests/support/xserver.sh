@@ -131,9 +131,22 @@ start_window_manager()
     wm_home="$work_dir/home-$1"
     mkdir -p "$wm_home"
     wm_log="$work_dir/$1.log"
+    # No panels, no wallpaper programs: nothing but the frames, so that a screenshot shows only
+    # what the program painted and the manager starts no process of its own.
     case $1 in
-    fluxbox) HOME=$wm_home fluxbox -no-slit -no-toolbar >"$wm_log" 2>&1 & ;;
-    icewm) HOME=$wm_home icewm >"$wm_log" 2>&1 & ;;
+    fluxbox)
+        mkdir -p "$wm_home/.fluxbox"
+        printf '%s\n' "session.configVersion: 13" "session.screen0.toolbar.visible: false" \
+            "session.screen0.slit.autoHide: true" "session.styleOverlay: $wm_home/.fluxbox/overlay" \
+            >"$wm_home/.fluxbox/init"
+        echo "background: none" >"$wm_home/.fluxbox/overlay"
+        HOME=$wm_home fluxbox -rc "$wm_home/.fluxbox/init" >"$wm_log" 2>&1 &
+        ;;
+    icewm)
+        mkdir -p "$wm_home/.icewm"
+        echo "ShowTaskBar=0" >"$wm_home/.icewm/preferences"
+        HOME=$wm_home icewm >"$wm_log" 2>&1 &
+        ;;
     openbox) HOME=$wm_home openbox >"$wm_log" 2>&1 & ;;
     *) echo "FAIL: no such window manager: $1" >&2; exit 1 ;;
     esac
@@ -150,6 +163,33 @@ start_window_manager()
         fi
         sleep 0.05
     done
+    # Some (openbox) announce themselves before they are ready and never map a window asked for
+    # in between: ready is when a probe window gets mapped and managed (WM_STATE set).
+    until wm_manages_a_probe; do
+        if ! is_running "$wm_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
+            echo "FAIL: $1 manages no window on $DISPLAY; its log:" >&2
+            sed 's/^/    /' "$wm_log" >&2
+            exit 1
+        fi
+    done
+}
+
+wm_manages_a_probe()
+{
+    xmessage -name pagewise-test-probe -timeout 20 probe >/dev/null 2>&1 &
+    probe_pid=$!
+    track_pid "$probe_pid"
+    managed=1
+    probe_deadline=$(( $(now_ms) + 2000 ))
+    while [ "$(now_ms)" -lt "$probe_deadline" ]; do
+        for probe in $(xdotool search --classname pagewise-test-probe 2>/dev/null); do
+            xprop -id "$probe" WM_STATE 2>/dev/null | grep -q 'window state: Normal' && managed=0
+        done
+        [ "$managed" -eq 0 ] && break
+        sleep 0.05
+    done
+    stop_process "$probe_pid"
+    return $managed
 }
 
 # The window of process $1 once it is mapped, or nothing within $2 seconds (default 30).

@@ -61,8 +61,11 @@ xcb_atom_t Connection::reply_atom(xcb_intern_atom_cookie_t cookie) const
 
 int Connection::dots_per_inch() const
 {
+    // The resources of the whole display live on the first screen's root window, where xrdb
+    // writes them, whichever screen the program is on.
+    xcb_window_t first_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     auto r = reply(xcb_get_property_reply(m_connection,
-        xcb_get_property(m_connection, 0, m_screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16),
+        xcb_get_property(m_connection, 0, first_root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16),
         nullptr));
     if (!r)
         return 96;

@@ -44,7 +44,7 @@ public:
         return result;
     }
 
-    // Xft.dpi from the root window's resources where it is set, else 96.
+    // Xft.dpi from the display's resources where it is set, else 96.
     int dots_per_inch() const;
     // Whether the key of that code carries the key symbol, at any level, in the server's
     // keyboard map.

@@ -23,9 +23,9 @@ bool fits(const VisualCandidate& v)
 auto rank(const VisualCandidate& v)
 {
     int levels = std::min({ std::popcount(v.red_mask), std::popcount(v.green_mask), std::popcount(v.blue_mask) });
-    bool native = v.red_mask == 0xff0000 && v.green_mask == 0xff00 && v.blue_mask == 0xff && v.bits_per_pixel == 32
-        && v.depth == 24;
     bool true_colour = v.visual_class == XCB_VISUAL_CLASS_TRUE_COLOR;
+    bool native = true_colour && v.red_mask == 0xff0000 && v.green_mask == 0xff00 && v.blue_mask == 0xff
+        && v.bits_per_pixel == 32 && v.depth == 24;
     return std::make_tuple(native, levels, true_colour, -v.depth);
 }
 
