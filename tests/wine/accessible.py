@@ -155,6 +155,16 @@ with running(PROGRAM) as process:
     check("the bad requests ran to their end", status == 0 and any(line.startswith("ok") for line in lines),
           f"status {status}")
 
+    # A screen reader that dies holding the object leaves the window working: the rest goes on.
+    with tempfile.TemporaryFile("w+") as said, running(CLIENT, "Pagewise", "hold", stdout=said):
+        for _ in range(100):
+            said.seek(0)
+            if said.read().startswith("held"):
+                break
+            time.sleep(0.1)
+        said.seek(0)
+        check("a client holds the object", said.read().startswith("held\t11"))
+
     result, events = press("Label3")
     check("Interface: the click action is taken", result == "0x00000000", str(result))
     # The Interface handler shows Next and then hides Previous (already hidden: no change).

@@ -7,6 +7,8 @@
 //                                          lists them and whether there is a parent
 //   accessible_client TITLE press ID       the object's default action; then the name, show and
 //                                          hide events that follow it, in order
+//   accessible_client TITLE hold           takes the object, says "held" and waits to be killed,
+//                                          as a screen reader that crashes holding it
 //   accessible_client TITLE loaded DLL     whether the window's process has the DLL loaded, asked
 //                                          without touching the window's object: "yes" or "no"
 //   accessible_client TITLE bad HEADING HIDDEN
@@ -371,7 +373,7 @@ HWND program_window(const wchar_t* title)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::fputs("usage: accessible_client TITLE tree | press ID | loaded DLL | bad HEADING HIDDEN\n", stderr);
+        std::fputs("usage: accessible_client TITLE tree | press ID | hold | loaded DLL | bad HEADING HIDDEN\n", stderr);
         return 2;
     }
     HWND window = nullptr;
@@ -398,7 +400,13 @@ int wmain(int argc, wchar_t** argv)
     int status = 2;
     if (command == L"tree")
         status = tree(client);
-    else if (command == L"press" && argc == 4)
+    else if (command == L"hold") {
+        long count = 0;
+        client->get_accChildCount(&count);
+        std::printf("held\t%ld\n", count);
+        std::fflush(stdout);
+        Sleep(INFINITE);
+    } else if (command == L"press" && argc == 4)
         status = press(client, window, std::wcstol(argv[3], nullptr, 10));
     else if (command == L"bad" && argc == 5)
         status = bad_requests(client, std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));

@@ -33,9 +33,9 @@ def run(*command, **kwargs):
 
 
 @contextlib.contextmanager
-def running(program, *arguments, stderr=subprocess.DEVNULL):
+def running(program, *arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL):
     """A Windows program started under wine for the length of the block, killed if it outlives it."""
-    process = subprocess.Popen(["wine", program, *arguments], stdout=subprocess.DEVNULL, stderr=stderr)
+    process = subprocess.Popen(["wine", program, *arguments], stdout=stdout, stderr=stderr)
     try:
         yield process
     finally:
