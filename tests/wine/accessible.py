@@ -12,6 +12,8 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 import os
 import re
 import sys
+import tempfile
+import time
 
 from wine_window import Checks, Screen, click, close_with_alt_f4, ended, probe, run, running, wine_output
 

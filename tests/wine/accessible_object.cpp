@@ -21,7 +21,7 @@ void check(const std::string& name, bool good, const std::string& detail = {})
 {
     if (!good)
         ++failures;
-    std::printf("%s - %s%s%s\n", good ? "ok" : "not ok", name.c_str(), good || detail.empty() ? "" : ": ",
+    std::printf("%s - accessible object: %s%s%s\n", good ? "ok" : "not ok", name.c_str(), good || detail.empty() ? "" : ": ",
         good ? "" : detail.c_str());
 }
 
