@@ -35,8 +35,11 @@ public:
     // a request the server lacks would close the connection.
     static bool server_has_shm(xcb_connection_t* connection);
 
-private:
+    // Whether the server could attach the shared memory, asked once (a round trip): called after
+    // the first painting, its answer has come by then.
     void confirm_attached();
+
+private:
     void put_strips(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part, Point dst);
 
     xcb_connection_t* m_connection;

@@ -155,11 +155,14 @@ void Window::make_base()
     }
     m_painter.set_target(m_base_view, m_base_origin);
     m_form.paint_base(m_painter, m_form.client_rect());
-    // Room for 64 whole rows: the labels' pieces go through it in turn, and the server reads one
-    // band while the next is painted. Bigger costs resident memory and buys little (measured:
-    // a quarter of the window was 140 KiB more and no faster to the first frame).
+    m_base->confirm_attached();
+    // The labels' pieces are composed in bands of 64 rows and sent through the connection, which
+    // copies them, so the band is painted again at once and the picture stays the one large
+    // buffer. Measured on a loaded machine against a buffer shared for a whole frame: 0.7 MiB
+    // less resident, a page turn 0.5 to 0.9 ms slower; waiting for a shared band to be read
+    // was slower still, and giving a frame's buffer back after it slower again (refaults).
     std::size_t scratch = static_cast<std::size_t>(m_width) * 64;
-    m_scratch = std::make_unique<ImageBuffer>(c, shared, scratch, m_converter);
+    m_scratch = std::make_unique<ImageBuffer>(c, false, scratch, m_converter);
 }
 
 void Window::map()
@@ -227,19 +230,11 @@ void Window::present(PixelRect area)
 
 void Window::present_composed(PixelRect area)
 {
-    // In bands of whole rows that fit the scratch buffer; when it is full, the server has to
-    // have read it before it is painted again.
     int width = area.width();
     int rows_per_band = std::max(1, static_cast<int>(m_scratch->size() / static_cast<std::size_t>(width)));
     for (int top = area.top; top < area.bottom; top += rows_per_band) {
         int rows = std::min(rows_per_band, area.bottom - top);
-        std::size_t pixels = static_cast<std::size_t>(width) * rows;
-        if (m_scratch_used + pixels > m_scratch->size()) {
-            m_scratch->wait_until_read();
-            m_scratch_used = 0;
-        }
-        software::PixelView band { m_scratch->data() + m_scratch_used, width, rows, width };
-        m_scratch_used += pixels;
+        software::PixelView band { m_scratch->data(), width, rows, width };
         PixelRect part { area.left, top, area.right, top + rows };
         m_painter.set_target(band, { part.left, part.top });
         m_form.paint(m_painter, part);

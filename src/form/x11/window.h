@@ -17,9 +17,9 @@
 namespace form::x11 {
 
 // The form's top-level window: fixed size, titled, with its icon and class. Its pixels come from
-// two buffers the server reads (through shared memory where it offers it): the form's base
-// layer, kept as it is shown (the picture, decoded into it once), and a small one in which the
-// rectangles that labels draw over are composed from the base as they are needed.
+// the form's base layer, kept as it is shown in a buffer the server reads (through shared memory
+// where it offers it): the picture, decoded into it once; and the rectangles that labels draw
+// over, composed from the base in a small buffer of a few rows as they are needed.
 class Window {
 public:
     // A window with an owner is a dialog of it: window managers keep it above its owner.
@@ -71,8 +71,7 @@ private:
     std::unique_ptr<ImageBuffer> m_base;
     software::PixelView m_base_view;
     Point m_base_origin;   // the form pixel that the base's first pixel shows
-    std::unique_ptr<ImageBuffer> m_scratch;
-    std::size_t m_scratch_used = 0; // pixels; the server may still read them until it is waited for
+    std::unique_ptr<ImageBuffer> m_scratch; // plain memory: each band is copied by its request
     std::vector<PixelRect> m_overlays;
     std::vector<RegionPiece> m_pieces;
 };

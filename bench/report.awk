@@ -1,0 +1,175 @@
+# The tables of scripts/bench from its measurement files: lines of key=value figures, each with
+# program=NAME@DPI (runs, idle runs, stamp runs, sizes), and Google Benchmark's CSV. Variables:
+# md (1: Markdown, 0: terminal), runs, idle, mode, when, machine, reps.
+
+function median(key,    n, i, j, t, v) {
+    n = count[key]
+    if (n == 0) return ""
+    for (i = 1; i <= n; i++) v[i] = values[key, i]
+    for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+    return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+}
+function fig(entry, key) { return median(entry SUBSEP key) }
+function fmt(x, decimals) { return x == "" ? "-" : sprintf("%." decimals "f", x) }
+function ratio(a, b) { return (a == "" || b == "" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b) }
+function verdict(value, limit) { return value == "-" || value == "" ? "not measured" : (value + 0 <= limit ? "met" : "MISSED") }
+
+# One table row: a label, then cells.
+function line(n, cells,    i, out) {
+    if (md) {
+        out = "|"
+        for (i = 1; i <= n; i++) out = out " " cells[i] " |"
+    } else {
+        out = sprintf("%-38s", cells[1])
+        for (i = 2; i <= n; i++) out = out sprintf(" %12s", cells[i])
+    }
+    print out
+}
+function head(n, cells,    i, sep) {
+    line(n, cells)
+    if (md) {
+        sep = "|---|"
+        for (i = 2; i <= n; i++) sep = sep "---:|"
+        print sep
+    }
+}
+function title(text) { print ""; print (md ? "### " : "== ") text; print "" }
+
+# A figure for each entry of a list, then the first entry's ratio to each of the others named.
+function figure_row(label, key, decimals, list, against,    n, e, a, i, cells, k) {
+    n = split(list, e, " ")
+    cells[1] = label
+    for (i = 1; i <= n; i++) cells[i + 1] = fmt(fig(e[i], key), decimals)
+    k = n + 1
+    split(against, a, " ")
+    for (i = 1; i in a; i++) cells[++k] = ratio(fig(e[1], key), fig(a[i], key))
+    line(k, cells)
+}
+function entry_table(list, against,    n, e, a, i, cells, k) {
+    n = split(list, e, " ")
+    cells[1] = "Figure (median)"
+    for (i = 1; i <= n; i++) cells[i + 1] = e[i]
+    k = n + 1
+    split(against, a, " ")
+    for (i = 1; i in a; i++) { cells[++k] = e[1] " / " a[i]; sub(/@[0-9]+/, "", cells[k]) }
+    head(k, cells)
+    figure_row("first complete frame (ms)", "first_frame_ms", 2, list, against)
+    figure_row("window mapped (ms)", "map_ms", 2, list, against)
+    figure_row("RSS after the first frame (KiB)", "rss_kib", 0, list, against)
+    figure_row("page faults to the first frame", "minor_faults", 0, list, against)
+    figure_row("CPU to the first frame, scheduler (ms)", "sched_cpu_ms", 2, list, against)
+    figure_row("shared libraries mapped", "libraries", 0, list, against)
+    figure_row("click on History to the new page (ms)", "click_ms", 2, list, against)
+    figure_row("wakeups in " idle " s idle", "idle_wakeups", 0, list, against)
+    figure_row("CPU in " idle " s idle, scheduler (ms)", "idle_sched_cpu_ms", 3, list, against)
+    figure_row("stripped size (bytes)", "stripped_bytes", 0, list, against)
+}
+function target_row(what, value, limit, shown,    cells) {
+    cells[1] = what; cells[2] = shown; cells[3] = limit; cells[4] = verdict(value, limit)
+    line(4, cells)
+}
+function stage(label, entry, from, to,    a, b, cells) {
+    a = from == "" ? 0 : fig(entry, "stamp_" from "_ms")
+    b = fig(entry, to == "" ? "stamped_first_frame_ms" : "stamp_" to "_ms")
+    cells[1] = label; cells[2] = (a == "" || b == "") ? "-" : sprintf("%.2f", b - a)
+    return cells[2]
+}
+function stage_row(label, from, to,    cells) {
+    cells[1] = label
+    cells[2] = stage(label, "Pagewise@96", from, to)
+    cells[3] = stage(label, "Zidudazo@96", from, to)
+    cells[4] = stage(label, "Pagewise@192", from, to)
+    cells[5] = stage(label, "Zidudazo@192", from, to)
+    line(5, cells)
+}
+
+FILENAME ~ /\.csv$/ {
+    # name,iterations,real_time,cpu_time,time_unit,... ; only the medians of the repetitions.
+    if ($0 ~ /_median"/) {
+        split($0, f, ",")
+        name = f[1]; gsub(/"/, "", name); sub(/^BM_/, "", name); sub(/_median$/, "", name)
+        bench[++nb] = name; btime[name] = f[3]; bunit[name] = f[5]; blabel[name] = f[8]; gsub(/"/, "", blabel[name])
+    }
+    next
+}
+{
+    name = ""
+    for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "program") name = kv[2] }
+    for (i = 1; i <= NF; i++) {
+        split($i, kv, "=")
+        if (kv[1] == "program") continue
+        # Idle runs count only for their idle figures; stamp runs (the bench build) only for stamps.
+        if (FILENAME ~ /idle/ && kv[1] !~ /^idle_/) continue
+        if (FILENAME ~ /stamps/ && kv[1] !~ /^stamp_/ && kv[1] != "first_frame_ms") continue
+        k = name SUBSEP (FILENAME ~ /stamps/ && kv[1] == "first_frame_ms" ? "stamped_first_frame_ms" : kv[1])
+        values[k, ++count[k]] = kv[2] + 0
+    }
+}
+END {
+    if (md) {
+        print "# Benchmark results"
+        print ""
+        print "Made by `./scripts/bench" (mode == "short" ? " --short" : "") "` on " when "; " machine "."
+        print "Run `./scripts/bench` for these figures (`--short`: 5 runs and 2 s idle, for CI)."
+        print "Medians of " runs " runs per program, the programs taking turns; idle figures from one run of " idle " s each."
+        print "Every program runs alone on a private Xvfb (1600x1200, 24 bit, no window manager, no cursor), watched from"
+        print "outside through X DAMAGE: a frame counts once nothing more is drawn for 300 ms. `floor` is"
+        print "`bench/floor_client.c`, the least xcb client that maps a window of the same size and puts one image in it."
+        print "The density is the session's `Xft.dpi`. The programs measured are the release build."
+    } else {
+        print ""
+        print "Side by side under Xvfb: medians of " runs " runs (" mode ")"
+    }
+    p96 = "Pagewise@96"; p192 = "Pagewise@192"
+    ff96 = ratio(fig(p96, "first_frame_ms"), fig("floor@96", "first_frame_ms"))
+    ff192 = ratio(fig(p192, "first_frame_ms"), fig("floor@192", "first_frame_ms"))
+    rss = ratio(fig(p96, "rss_kib"), fig("xmessage@96", "rss_kib"))
+    turn96 = fig("Zidudazo@96", "click_ms"); turn192 = fig("Zidudazo@192", "click_ms")
+    wakeups = 0
+    for (k in count) { split(k, part, SUBSEP); if (part[2] == "idle_wakeups") wakeups += fig(part[1], "idle_wakeups") }
+
+    title("Targets")
+    cells[1] = "Target"; cells[2] = "measured"; cells[3] = "at most"; cells[4] = ""
+    head(4, cells)
+    target_row("first frame / floor, 96 dpi", ff96, 1.4, ff96)
+    target_row("first frame / floor, 192 dpi", ff192, 2, ff192)
+    target_row("RSS / xmessage, 96 dpi", rss, 1.25, rss)
+    target_row("page turn, German History 1, 96 dpi (ms)", turn96, 1, fmt(turn96, 2))
+    target_row("page turn, German History 1, 192 dpi (ms)", turn192, 2, fmt(turn192, 2))
+    target_row("wakeups idle, every program", wakeups, 0, wakeups)
+
+    title("96 dpi (639 x 478)")
+    entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96", "xmessage@96 floor@96")
+    title("192 dpi (1278 x 956)")
+    entry_table("Pagewise@192 Zidudazo@192 floor@192", "floor@192")
+
+    if (fig("Pagewise.exe@96", "first_frame_ms") != "") {
+        title("Windows build under wine, 96 dpi (ratios only)")
+        cells[1] = "Figure (median)"; cells[2] = "Pagewise.exe / least Win32 program"
+        head(2, cells)
+        cells[1] = "first complete frame"; cells[2] = ratio(fig("Pagewise.exe@96", "first_frame_ms"), fig("floor.exe@96", "first_frame_ms"))
+        line(2, cells)
+        cells[1] = "window mapped"; cells[2] = ratio(fig("Pagewise.exe@96", "map_ms"), fig("floor.exe@96", "map_ms"))
+        line(2, cells)
+    }
+
+    title("Where the start-up goes (bench build's stamps, ms from exec)")
+    cells[1] = "Stage"; cells[2] = "Pagewise 96"; cells[3] = "Zidudazo 96"; cells[4] = "Pagewise 192"; cells[5] = "Zidudazo 192"
+    head(5, cells)
+    stage_row("exec to main (loading, relocating)", "", "main")
+    stage_row("main to connected (Form1, X setup, Xft.dpi)", "main", "connected")
+    stage_row("window made and mapped", "connected", "mapped")
+    stage_row("picture decoded (and scaled)", "mapped", "picture_decoded")
+    stage_row("labels laid out", "picture_decoded", "composed")
+    stage_row("waiting for the server's Expose", "composed", "present")
+    stage_row("composed and put on the screen", "present", "presented")
+    stage_row("to the frame seen complete", "presented", "")
+
+    title("In process, on the headless screen (Google Benchmark, median of " reps " repetitions)")
+    cells[1] = "Benchmark"; cells[2] = "Time"; cells[3] = ""
+    head(3, cells)
+    for (i = 1; i <= nb; i++) {
+        cells[1] = bench[i]; cells[2] = sprintf("%.3g %s", btime[bench[i]], bunit[bench[i]]); cells[3] = blabel[bench[i]]
+        line(3, cells)
+    }
+}
