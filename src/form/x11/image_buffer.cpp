@@ -97,7 +97,6 @@ void ImageBuffer::put(xcb_drawable_t drawable, xcb_gcontext_t gc, software::Pixe
     xcb_shm_put_image(m_connection, drawable, gc, u16(image.stride), u16(image.height), u16(part.left),
         u16(part.top), u16(part.width()), u16(part.height()), s16(dst.x), s16(dst.y),
         static_cast<std::uint8_t>(m_converter.format().depth), XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, offset);
-    m_read_pending = true;
 }
 
 void ImageBuffer::put_strips(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part,
@@ -118,16 +117,6 @@ void ImageBuffer::put_strips(xcb_drawable_t drawable, xcb_gcontext_t gc, softwar
             static_cast<std::int16_t>(dst.y + (y - part.top)), 0, static_cast<std::uint8_t>(format.depth),
             static_cast<std::uint32_t>(m_strip.size()), m_strip.data());
     }
-}
-
-void ImageBuffer::wait_until_read()
-{
-    if (!m_read_pending)
-        return;
-    m_read_pending = false;
-    // The server reads shared pixels after the request that puts them; the reply to a later
-    // request proves that it has finished.
-    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 } // namespace form::x11

@@ -28,8 +28,6 @@ public:
     std::size_t size() const { return m_size; }
     // Puts part of an image that lies in this buffer on the drawable at dst.
     void put(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part, Point dst);
-    // Returns once the server has read everything put so far, so the pixels may be reused.
-    void wait_until_read();
 
     // Whether the server takes shared memory; asked before any request of the extension, since
     // a request the server lacks would close the connection.
@@ -56,7 +54,6 @@ private:
     bool m_attached = false; // the server reads the shared memory in place
     bool m_attach_pending = false;
     xcb_void_cookie_t m_attach_cookie {};
-    bool m_read_pending = false;
 };
 
 } // namespace form::x11
