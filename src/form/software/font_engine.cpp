@@ -1,5 +1,7 @@
 #include "form/software/font_engine.h"
 
+#include "form/utf8.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -71,10 +73,8 @@ struct FontEngine::Sized {
         unsigned previous = 0;
         long pen = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            char32_t c = text[i];
             std::size_t first = i;
-            if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000)
-                c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
+            char32_t c = next_code_point(text, i);
             unsigned glyph = FT_Get_Char_Index(face, c);
             if (has_kerning && previous && glyph) {
                 FT_Vector kern {};
