@@ -9,6 +9,7 @@
 //
 // Nothing random is used, so the output is the same on every run.
 
+#include "artwork_colour.h"
 #include "png_writer.h"
 
 #include <algorithm>
@@ -30,15 +31,7 @@ constexpr int kSize = 48;
 constexpr int kSub = 4;  // samples per pixel along each axis
 constexpr int kColours = 256;
 
-struct Rgb {
-    double r;
-    double g;
-    double b;
-};
-
-Rgb operator*(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb mix(Rgb a, Rgb b, double t) { return a * (1.0 - t) + b * t; }
+using artwork::Rgb;
 
 struct Point {
     double x;

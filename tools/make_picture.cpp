@@ -4,6 +4,8 @@
 // Everything is computed from integer lattice hashes and plain IEEE
 // arithmetic, so the same build always produces the same bytes.
 
+#include "artwork_colour.h"
+
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -22,15 +24,7 @@ constexpr int kHeight = 480;
 // that the noise texture does not dominate the file size.
 constexpr int kQuality = 88;
 
-struct Rgb {
-    double r;
-    double g;
-    double b;
-};
-
-Rgb operator*(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb mix(Rgb a, Rgb b, double t) { return a * (1.0 - t) + b * t; }
+using artwork::Rgb;
 
 std::uint32_t hash2(std::int32_t x, std::int32_t y, std::uint32_t seed) {
     std::uint32_t h = seed;
