@@ -15,14 +15,6 @@
 
 namespace {
 
-void click(viewer::Form1& window, const form::Control& control)
-{
-    form::PixelRect r = window.form().pixel_rect(control);
-    form::Point centre { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-    window.form().press(centre, false);
-    window.form().release(centre);
-}
-
 const manual::PageRecord& longest_page(const manual::PageCatalogue& catalogue)
 {
     auto pages = catalogue.pages();
@@ -97,7 +89,7 @@ void BM_TopicChange(benchmark::State& state)
     screen.update();
     bool interface = true;
     for (auto _ : state) {
-        click(window, interface ? window.Label3 : window.Label1);
+        form::headless::click(window.form(), interface ? window.Label3 : window.Label1);
         screen.update();
         interface = !interface;
         benchmark::DoNotOptimize(screen.image().pixels.data());

@@ -20,17 +20,14 @@ using form::software::Pixel;
 
 constexpr std::string_view startup_page = "start-up";
 
-// A press and a release at the label's centre, as the mouse gives them: the form decides which
-// control is hit, so a label covered by another one would not be clicked here either.
+// A click as the mouse gives it, which must reach the label and run its handler to the end.
 void click(viewer::Form1& window, form::Label& label)
 {
     form::Form& form = window.form();
     form::PixelRect rect = form.pixel_rect(label);
-    form::Point centre { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
-    if (form.control_at(centre) != &label)
+    if (form.control_at({ (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 }) != &label)
         throw std::runtime_error("the centre of " + label.name() + " is not on " + label.name());
-    form.press(centre, false);
-    form.release(centre);
+    form::headless::click(form, label);
     if (auto error = form.take_untrapped_error())
         throw std::runtime_error("a click on " + label.name() + " failed: " + *error);
 }

@@ -1,6 +1,7 @@
 // The page tool's fit check finds a text that runs below its label and a word wider than its
 // label, and finds none in the editions as they are.
 
+#include "support/editions.h"
 #include "text_fit.h"
 
 #include "editions/text_set.h"
@@ -23,7 +24,7 @@ const tools::LabelFit* find(const std::vector<tools::LabelFit>& fits, std::strin
 
 TEST(TextFit, EveryTextOfBothEditionsFitsAtEveryDensity)
 {
-    for (const editions::TextSet* texts : { &editions::english, &editions::german }) {
+    for (const editions::TextSet* texts : both_editions) {
         const auto fits = tools::check_fit(*texts, densities);
         // Eleven labels, at least their start-up texts, at each density.
         EXPECT_GE(fits.size(), 9 * densities.size()) << texts->language;

@@ -2,6 +2,7 @@
 
 #include "editions/text_set.h"
 #include "form/access.h"
+#include "support/editions.h"
 #include "support/fixed_pitch_measurer.h"
 #include "support/page_state.h"
 #include "viewer/form1.h"
@@ -19,7 +20,6 @@ using form::AccessChangeKind;
 using form::AccessRole;
 using form::TextRange;
 
-const editions::TextSet* const both_editions[] = { &editions::english, &editions::german };
 
 struct Exposed {
     const char* control;
@@ -121,7 +121,7 @@ TEST(Accessibility, ClickActionDoesWhatAMouseClickDoes)
         Window by_action(editions::german);
         viewer::Form1 by_mouse(editions::german);
         ASSERT_TRUE(by_action.model.do_action(by_action.object(control), 0));
-        click(by_mouse, *by_mouse.form().find(control));
+        click(by_mouse.form(), *by_mouse.form().find(control));
         EXPECT_EQ(page_shown(by_action.w), page_shown(by_mouse)) << control;
         EXPECT_TRUE(page_shown(by_action.w).has_value()) << control;
     }
@@ -168,7 +168,7 @@ TEST(Accessibility, AFailingAccessInTheActionBecomesTheUntrappedErrorAsForAMouse
     fail_third(by_action.w);
     fail_third(by_mouse);
     EXPECT_TRUE(by_action.model.do_action(by_action.object("Label3"), 0));
-    click(by_mouse, by_mouse.Label3);
+    click(by_mouse.form(), by_mouse.Label3);
     EXPECT_EQ(by_action.w.form().take_untrapped_error(), std::optional<std::string>("injected failure"));
     EXPECT_EQ(by_mouse.form().take_untrapped_error(), std::optional<std::string>("injected failure"));
     // The two writes before the failure were made in both.

@@ -1,5 +1,6 @@
 #include "editions/text_set.h"
 #include "manual/page_catalogue.h"
+#include "support/editions.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ std::optional<P> name_of(const manual::PageRecord* record)
 
 TEST(CatalogueLookups, NeighboursTopicsAndNamesFollowTheChains)
 {
-    for (const editions::TextSet* texts : { &editions::english, &editions::german }) {
+    for (const editions::TextSet* texts : both_editions) {
         manual::PageCatalogue catalogue(*texts);
         for (const Chain& c : chains) {
             const manual::PageRecord& record = catalogue.page(c.page);

@@ -1,3 +1,4 @@
+#include "support/editions.h"
 #include "support/page_state.h"
 
 #include "editions/text_set.h"
@@ -14,7 +15,6 @@ namespace {
 using manual::PageName;
 using P = manual::PageName;
 
-const editions::TextSet* const both_editions[] = { &editions::english, &editions::german };
 
 // Records a handler's accesses in a short notation: "R" reads the heading, "H:page" and "B:page"
 // write that page's heading or body, "N+" / "P-" write the Next / Previous visibility.
@@ -62,7 +62,7 @@ struct HandlerCase {
 
 void run_handler(viewer::Form1& w, const std::string& handler)
 {
-    click(w, *w.form().find(handler));
+    click(w.form(), *w.form().find(handler));
 }
 
 // Every test reads the heading afresh, so a matching test sits among the reads at its place.
@@ -173,14 +173,14 @@ TEST(Handlers, BothEditionsWalkInLockstepOverALongRandomClickSequence)
     const char* labels[] = { "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "nextp", "prev" };
     std::mt19937 random(20021001);
     // The German start-up body is no page's body; from the first topic click on, pages correspond.
-    click(english, english.Label1);
-    click(german, german.Label1);
+    click(english.form(), english.Label1);
+    click(german.form(), german.Label1);
     std::optional<PageName> en_page;
     for (int step = 0; step < 5000; ++step) {
         const char* label = labels[random() % std::size(labels)];
         // Clicks on hidden buttons are made too: they must do nothing in either edition.
-        click(english, *english.form().find(label));
-        click(german, *german.form().find(label));
+        click(english.form(), *english.form().find(label));
+        click(german.form(), *german.form().find(label));
         en_page = page_shown(english);
         ASSERT_TRUE(en_page) << "step " << step << " after " << label;
         ASSERT_EQ(page_shown(german), en_page) << "step " << step << " after " << label;
@@ -193,14 +193,14 @@ TEST(Handlers, TheWelcomeTopicRightAfterStartUp)
 {
     viewer::Form1 english(editions::english);
     const std::u16string english_start = english.welcome.caption_text();
-    click(english, english.Label1);
+    click(english.form(), english.Label1);
     EXPECT_EQ(english.welcome.caption_text(), english_start); // nothing changes
 
     viewer::Form1 german(editions::german);
     EXPECT_FALSE(page_shown(german)); // the start-up body is no page's body
-    click(german, german.Label1);
+    click(german.form(), german.Label1);
     EXPECT_EQ(page_shown(german), P::Welcome);
-    EXPECT_EQ(german.WelcomeUp.caption_text(), u"Willkommen");
+    EXPECT_EQ(german.WelcomeUp.caption_text(), german.catalogue().welcome_heading_key());
     EXPECT_EQ(german.welcome.caption_text().size() + 3, german.catalogue().startup_body().size());
 }
 

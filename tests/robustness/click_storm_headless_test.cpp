@@ -1,4 +1,5 @@
 #include "robustness/storm_points.h"
+#include "support/editions.h"
 #include "support/page_state.h"
 
 #include "editions/text_set.h"
@@ -177,7 +178,7 @@ private:
 
 TEST(ClickStorm, AHundredThousandEventsOnlyEverShowWholePagesAndRunTheRightHandler)
 {
-    for (const editions::TextSet* texts : { &editions::english, &editions::german }) {
+    for (const editions::TextSet* texts : both_editions) {
         SCOPED_TRACE(std::string(texts->language));
         Storm storm(*texts);
         storm.run(20240611, 100000);

@@ -1,3 +1,4 @@
+#include "support/editions.h"
 #include "support/page_state.h"
 
 #include "editions/text_set.h"
@@ -17,7 +18,6 @@ namespace {
 
 using P = manual::PageName;
 
-const editions::TextSet* const both_editions[] = { &editions::english, &editions::german };
 
 // An access as the hook saw it, with the written text copied out of the handler's frame.
 struct Seen {
@@ -115,7 +115,7 @@ std::vector<Seen> clean_run(const editions::TextSet& texts, const ActiveCase& c)
     put_page(w, c.from);
     std::vector<Seen> accesses;
     w.form().set_access_hook([&](const form::Access& a) { accesses.push_back(seen(a)); });
-    click(w, *w.form().find(c.handler));
+    click(w.form(), *w.form().find(c.handler));
     EXPECT_FALSE(w.form().take_untrapped_error());
     return accesses;
 }
@@ -140,7 +140,7 @@ TEST(FaultInjection, AFailingAccessEndsTheHandlerThereKeepsEarlierWritesAndIsRep
                     if (accesses.size() == k)
                         throw form::AccessError("injected failure " + std::to_string(k));
                 });
-                EXPECT_NO_THROW(click(w, *w.form().find(c.handler)));
+                EXPECT_NO_THROW(click(w.form(), *w.form().find(c.handler)));
                 w.form().set_access_hook({});
 
                 EXPECT_EQ(accesses, std::vector<Seen>(clean.begin(), clean.begin() + static_cast<std::ptrdiff_t>(k)));
@@ -175,7 +175,7 @@ TEST(FaultInjection, ErrorsOtherThanAccessErrorsAreReportedToo)
         if (++count == 3)
             throw std::bad_alloc();
     });
-    EXPECT_NO_THROW(click(w, w.nextp));
+    EXPECT_NO_THROW(click(w.form(), w.nextp));
     EXPECT_TRUE(w.form().take_untrapped_error().has_value());
 
     count = 0;
@@ -183,7 +183,7 @@ TEST(FaultInjection, ErrorsOtherThanAccessErrorsAreReportedToo)
         if (++count == 1)
             throw 42;
     });
-    EXPECT_NO_THROW(click(w, w.Label6));
+    EXPECT_NO_THROW(click(w.form(), w.Label6));
     EXPECT_TRUE(w.form().take_untrapped_error().has_value());
 }
 
@@ -194,7 +194,7 @@ TEST(FaultInjection, TheFormDispatchesCleanlyAfterAFailedClick)
         viewer::Form1 w(*texts);
         put_page(w, P::Interface1);
         w.form().set_access_hook([](const form::Access&) { throw form::AccessError("injected"); });
-        click(w, w.nextp);
+        click(w.form(), w.nextp);
         w.form().set_access_hook({});
         ASSERT_TRUE(w.form().take_untrapped_error());
         EXPECT_EQ(page_shown(w), P::Interface1);
@@ -202,7 +202,7 @@ TEST(FaultInjection, TheFormDispatchesCleanlyAfterAFailedClick)
         form::PixelRect r = w.form().pixel_rect(w.nextp);
         w.form().release({ r.left + 1, r.top + 1 });
         EXPECT_EQ(page_shown(w), P::Interface1);
-        click(w, w.nextp);
+        click(w.form(), w.nextp);
         EXPECT_EQ(page_shown(w), P::Interface2);
         EXPECT_FALSE(w.form().take_untrapped_error());
     }

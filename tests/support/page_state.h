@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/headless/screen.h"
 #include "manual/page_catalogue.h"
 #include "viewer/form1.h"
 
@@ -27,11 +28,4 @@ inline void put_page(viewer::Form1& window, manual::PageName name)
     window.prev.Visible(page.previous_shown);
 }
 
-// Clicks a label the way a user does: press and release at its centre.
-inline void click(viewer::Form1& window, const form::Control& control)
-{
-    form::PixelRect r = window.form().pixel_rect(control);
-    form::Point centre { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-    window.form().press(centre, false);
-    window.form().release(centre);
-}
+using form::headless::click;

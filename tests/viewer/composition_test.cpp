@@ -1,3 +1,4 @@
+#include "support/editions.h"
 #include "support/page_state.h"
 
 #include "editions/text_set.h"
@@ -57,7 +58,7 @@ Image composed_in_pieces(form::Form& form, form::Density density, int band_rows)
 
 TEST(Composition, PiecesOverThePictureGiveTheWholeFrameAtEveryDensity)
 {
-    for (const editions::TextSet* texts : { &editions::english, &editions::german }) {
+    for (const editions::TextSet* texts : both_editions) {
         for (int dpi : { 96, 144, 192 }) {
             for (bool paged : { false, true }) {
                 SCOPED_TRACE(testing::Message() << dpi << " dpi, " << (paged ? "Interface 2" : "start-up"));

@@ -1,4 +1,5 @@
 #include "support/drawn_lines.h"
+#include "support/editions.h"
 
 #include "editions/text_set.h"
 #include "form/software/builtin_font.h"
@@ -23,7 +24,6 @@ class DensitySweep : public testing::TestWithParam<int> { };
 
 TEST_P(DensitySweep, EveryLineTheLayoutKeepsIsDrawnOnEveryPageOfBothEditions)
 {
-    const editions::TextSet* const both_editions[] = { &editions::english, &editions::german };
     for (int dpi = GetParam(); dpi < GetParam() + slice && dpi <= last_dpi; ++dpi) {
         form::software::FontEngine fonts(form::software::builtin_font(), form::Density(dpi));
         for (const editions::TextSet* texts : both_editions) {

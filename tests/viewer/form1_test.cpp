@@ -1,3 +1,4 @@
+#include "support/editions.h"
 #include "support/page_state.h"
 
 #include "editions/text_set.h"
@@ -37,7 +38,6 @@ const Designed designed[] = {
     { "welcome",   { 480, 1440, 8655, 4815 }, { 480, 1320, 8655, 4935 }, true,  Alignment::Centre,  0 },
 };
 
-const editions::TextSet* const both_editions[] = { &editions::english, &editions::german };
 
 TEST(Form1, HasTwelveControlsInTheirStackingOrderWithTheirDesignedProperties)
 {
@@ -74,34 +74,21 @@ TEST(Form1, HasTwelveControlsInTheirStackingOrderWithTheirDesignedProperties)
     }
 }
 
+// The captions themselves are pinned letter by letter with the text sets; here each goes to its
+// label.
 TEST(Form1, StartsOnTheWelcomePageWithTheDesignedCaptions)
 {
-    struct Captions {
-        const editions::TextSet* texts;
-        std::u16string topics[6];
-        std::u16string heading, next, previous, footer;
-    };
-    const Captions editions_captions[] = {
-        { &editions::english,
-            { u"Welcome", u"Installation", u"Interface", u"Quick Tips", u"Vokalo History", u"Credits" },
-            u"Welcome Page", u"NEXT PAGE >>", u"<< PREVIOUS PAGE",
-            u"Vokalo designed by Stormwalker.\r\n Released Octomber 2002 \r\n" },
-        { &editions::german,
-            { u"Willkommen", u"Installation", u"Interface", u"Quick Tips", u"Vok Geschichte", u"Credits" },
-            u"Willkommen", u"Nachste Seite >>", u"<< Nachste Seite",
-            u"Vokalo designed by Stormwalker.\r\n Veroffentlicht im Oktober 2002\r\n" },
-    };
-    for (const Captions& c : editions_captions) {
-        viewer::Form1 w(*c.texts);
+    for (const editions::TextSet* texts : both_editions) {
+        viewer::Form1 w(*texts);
         const form::Label* topics[] = { &w.Label1, &w.Label2, &w.Label3, &w.Label4, &w.Label5, &w.Label6 };
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(topics[i]->caption_text(), c.topics[i]);
-        EXPECT_EQ(w.WelcomeUp.caption_text(), c.heading);
-        EXPECT_EQ(w.nextp.caption_text(), c.next);
-        EXPECT_EQ(w.prev.caption_text(), c.previous);
-        EXPECT_EQ(w.Foot.caption_text(), c.footer);
-        EXPECT_EQ(w.welcome.caption_text(), w.catalogue().startup_body());
-        EXPECT_EQ(w.WelcomeUp.caption_text(), w.catalogue().page(manual::PageName::Welcome).heading_key);
+            EXPECT_EQ(topics[i]->caption_text(), texts->topic_captions[i]);
+        EXPECT_EQ(w.form().caption(), texts->window_caption);
+        EXPECT_EQ(w.nextp.caption_text(), texts->next_caption);
+        EXPECT_EQ(w.prev.caption_text(), texts->previous_caption);
+        EXPECT_EQ(w.Foot.caption_text(), texts->footer_caption);
+        EXPECT_EQ(w.welcome.caption_text(), texts->startup_body);
+        EXPECT_EQ(w.WelcomeUp.caption_text(), texts->pages[0].heading);
     }
 }
 
@@ -152,8 +139,8 @@ TEST(Form1, TheEnglishStartUpScreenIsTheWelcomePage)
     screen.update();
     const auto start = screen.image().pixels;
     EXPECT_EQ(page_shown(w), manual::PageName::Welcome);
-    click(w, w.Label3);
-    click(w, w.Label1);
+    click(w.form(), w.Label3);
+    click(w.form(), w.Label1);
     screen.update();
     EXPECT_EQ(screen.image().pixels, start);
 }

@@ -1,4 +1,5 @@
 #include "support/drawn_lines.h"
+#include "support/editions.h"
 
 #include "editions/text_set.h"
 #include "form/win32/back_buffer.h"
@@ -36,7 +37,6 @@ int main()
     constexpr int first_dpi = 96;
     constexpr int last_dpi = 216;
     constexpr int shown_failures = 5;
-    const editions::TextSet* const both_editions[] = { &editions::english, &editions::german };
     int failures = 0;
     std::string detail;
     for (int dpi = first_dpi; dpi <= last_dpi; ++dpi) {

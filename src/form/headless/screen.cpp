@@ -30,4 +30,12 @@ void Screen::update()
         m_form.paint(m_painter, dirty);
 }
 
+void click(Form& form, const Control& control)
+{
+    PixelRect rect = form.pixel_rect(control);
+    Point centre { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+    form.press(centre, false);
+    form.release(centre);
+}
+
 } // namespace form::headless

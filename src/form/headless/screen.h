@@ -27,4 +27,8 @@ private:
     software::RasterPainter m_painter;
 };
 
+// A press and a release of the primary button at the control's centre, as a mouse gives them.
+// The form decides what is hit there, so a control covered by another is not clicked.
+void click(Form& form, const Control& control);
+
 } // namespace form::headless
