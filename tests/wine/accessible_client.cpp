@@ -21,6 +21,7 @@
 #include <oleacc.h>
 #include <psapi.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -321,11 +322,15 @@ int bad_requests(IAccessible* client, long heading, long hidden)
         VariantClear(&out);
         check(request + " of " + c.id_text, got, c.want);
     }
-    VARIANT hit;
-    VariantInit(&hit);
-    HRESULT outside = client->accHitTest(-30000, -30000, &hit);
-    check("hit test far outside the window", outside == S_FALSE && hit.vt == VT_EMPTY ? S_FALSE : E_UNEXPECTED,
-        S_FALSE);
+    // points outside the window, up to the farthest a long can name
+    const POINT outside[] = { { -30000, -30000 }, { LONG_MIN, LONG_MIN }, { LONG_MAX, LONG_MAX }, { LONG_MIN, 100 } };
+    for (POINT p : outside) {
+        VARIANT hit;
+        VariantInit(&hit);
+        HRESULT got = client->accHitTest(p.x, p.y, &hit);
+        check("hit test at " + std::to_string(p.x) + ", " + std::to_string(p.y),
+            got == S_FALSE && hit.vt == VT_EMPTY ? S_FALSE : got, S_FALSE);
+    }
     VariantClear(&text_id);
     // The window still answers after all that.
     long after = 0;

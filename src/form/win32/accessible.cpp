@@ -211,8 +211,14 @@ HRESULT Accessible::accHitTest(long x, long y, VARIANT* child)
     VariantInit(child);
     if (!m_model)
         return not_connected;
+    // Any screen point may come, however far off: the difference is taken where it cannot overflow.
     Point origin = client_origin();
-    int object = m_model->object_at({ static_cast<int>(x) - origin.x, static_cast<int>(y) - origin.y });
+    long long cx = static_cast<long long>(x) - origin.x;
+    long long cy = static_cast<long long>(y) - origin.y;
+    PixelRect client = m_model->extents(0, { 0, 0 });
+    if (cx < client.left || cx >= client.right || cy < client.top || cy >= client.bottom)
+        return S_FALSE;
+    int object = m_model->object_at({ static_cast<int>(cx), static_cast<int>(cy) });
     if (object < 0)
         return S_FALSE;
     *child = long_variant(object);
