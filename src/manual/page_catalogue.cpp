@@ -13,6 +13,7 @@ struct PageShape {
 };
 
 // In the order of PageName; a topic's pages are consecutive.
+// clang-format off
 constexpr std::array<PageShape, editions::page_count> shapes { {
     // topic             number  name             next   previous
     { Topic::Welcome,      1, "Welcome",         false, false },
@@ -29,6 +30,7 @@ constexpr std::array<PageShape, editions::page_count> shapes { {
     { Topic::History,      4, "History 4",       false, true  },
     { Topic::Credits,      1, "Credits",         false, false },
 } };
+// clang-format on
 
 } // namespace
 

@@ -17,6 +17,7 @@ using P = PageName;
 
 // Within a topic Next tests from the last page but one backwards and Previous from the second
 // page forwards, so no heading a transition writes is tested again later in the same click.
+// clang-format off
 constexpr std::array<PagingTest, 7> next_tests { {
     // heading tested  new page          writes, in order
     { P::History3,    P::History4,   { Heading, Body, NextHidden, PreviousShown } },
@@ -27,7 +28,9 @@ constexpr std::array<PagingTest, 7> next_tests { {
     { P::Interface2,  P::Interface3, { Heading, Body } },
     { P::Interface1,  P::Interface2, { Heading, Body, PreviousShown } },
 } };
+// clang-format on
 
+// clang-format off
 constexpr std::array<PagingTest, 7> previous_tests { {
     // heading tested  new page          writes, in order
     { P::History2,    P::History1,   { NextShown, PreviousHidden, Heading, Body } },
@@ -38,6 +41,7 @@ constexpr std::array<PagingTest, 7> previous_tests { {
     { P::Interface3,  P::Interface2, { NextShown, Heading, Body } },
     { P::Interface4,  P::Interface3, { NextShown, Heading, Body } },
 } };
+// clang-format on
 
 } // namespace
 

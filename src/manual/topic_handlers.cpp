@@ -13,6 +13,7 @@ struct TopicRow {
 using enum Write;
 
 // The order of the writes only shows when one of them fails part-way; it is kept as designed.
+// clang-format off
 constexpr std::array<TopicRow, topic_count> topic_rows { {
     // topic             first page                 writes, in order
     { Topic::Welcome,      PageName::Welcome,      { Heading, Body, PreviousHidden, NextHidden } },
@@ -22,6 +23,7 @@ constexpr std::array<TopicRow, topic_count> topic_rows { {
     { Topic::History,      PageName::History1,     { NextShown, PreviousHidden, Heading, Body } },
     { Topic::Credits,      PageName::Credits,      { NextHidden, PreviousHidden, Heading, Body } },
 } };
+// clang-format on
 
 } // namespace
 

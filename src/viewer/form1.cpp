@@ -33,6 +33,7 @@ struct LabelRow {
 using H = Form1Handlers;
 
 // The eleven labels, topmost first; the picture Image1 lies under all of them.
+// clang-format off
 constexpr std::array<LabelRow, 11> label_rows { {
     // name        left  top   width height  place               shown  alignment          tab caption            heading font  level  click
     { "prev",      { 360, 6720, 1695, 255 }, Place::Fixed,       false, Alignment::Left,   10, Text::Previous,    false, 0,     &H::prev_Click },
@@ -47,6 +48,7 @@ constexpr std::array<LabelRow, 11> label_rows { {
     { "Foot",      { 3592, 6600, 2400, 375 }, Place::Fixed,      true,  Alignment::Centre,  1, Text::Footer,      false, 0,     nullptr },
     { "welcome",   {},                       Place::EditionBody, true,  Alignment::Centre,  0, Text::StartupBody, false, 0,     nullptr },
 } };
+// clang-format on
 
 // Where the row of that name stands in the table; a name that is not there does not compile.
 consteval std::size_t row_of(std::string_view name)

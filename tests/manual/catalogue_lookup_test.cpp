@@ -22,6 +22,7 @@ struct Chain {
 };
 
 // Each multi-page topic is a chain that Next walks forwards and Previous backwards.
+// clang-format off
 const Chain chains[] = {
     // page          topic                number  following      preceding
     { P::Welcome,      Topic::Welcome,      1, {},             {} },
@@ -38,6 +39,7 @@ const Chain chains[] = {
     { P::History4,     Topic::History,      4, {},             P::History3 },
     { P::Credits,      Topic::Credits,      1, {},             {} },
 };
+// clang-format on
 
 std::optional<P> name_of(const manual::PageRecord* record)
 {

@@ -23,6 +23,7 @@ struct Designed {
 };
 
 // Topmost first, as they are stacked.
+// clang-format off
 const Designed designed[] = {
     // name        English rect                 German rect                 shown  alignment          tab
     { "prev",      { 360, 6720, 1695, 255 },  { 360, 6720, 1695, 255 },  false, Alignment::Left,   10 },
@@ -37,6 +38,7 @@ const Designed designed[] = {
     { "Foot",      { 3592, 6600, 2400, 375 }, { 3592, 6600, 2400, 375 }, true,  Alignment::Centre,  1 },
     { "welcome",   { 480, 1440, 8655, 4815 }, { 480, 1320, 8655, 4935 }, true,  Alignment::Centre,  0 },
 };
+// clang-format on
 
 
 TEST(Form1, HasTwelveControlsInTheirStackingOrderWithTheirDesignedProperties)

@@ -12,6 +12,9 @@
 
 #include <string_view>
 
+// The texts keep the line breaks they are written with, one literal per line of a page.
+// clang-format off
+
 // The welcome text is shown in two forms: as two lines in the body label's designed caption,
 // and as one paragraph, its halves joined by a blank, on the Welcome page. Both are built
 // from these halves so that the two forms cannot drift apart.

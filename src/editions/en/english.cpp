@@ -13,6 +13,9 @@
 // Captions break their lines with CR LF.
 #define CRLF u"\r\n"
 
+// The texts keep the line breaks they are written with, one literal per line of a page.
+// clang-format off
+
 namespace {
 
 constexpr std::u16string_view welcome_body =
