@@ -145,8 +145,14 @@ run_program() { # binary, name, edition
     read_window "$pid"
     check "$name: at scale 2 still 639x478 logical pixels (got ${width}x$height)" [ "${width}x$height" = 639x478 ]
     walk_all_pages "$name" "$edition"
-    [ "$edition" = en ] && [ -n "${PAGEWISE_SCREENSHOTS:-}" ] && cp "$work_dir/$name-Interface-1-2.png" \
-        "$PAGEWISE_SCREENSHOTS/wayland-scale-2.png"
+    if [ "$edition" = en ] && [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
+        # The window with sway's frame around it (a 2-pixel border, a title bar of 25 above).
+        click_at 258 24
+        sleep 0.3
+        $wayland_user grim "$shots/screen.png" && convert "$shots/screen.png" -crop \
+            "$(((width + 4) * 2))x$(((height + 29) * 2))+$(((left - 2) * 2))+$(((top - 27) * 2))" +repage \
+            "$PAGEWISE_SCREENSHOTS/wayland-scale-2.png"
+    fi
     set_scale 1
 
     $wayland_user swaymsg -q "[pid=$pid]" kill
@@ -163,6 +169,38 @@ run_program() { # binary, name, edition
 
 run_program "$english" Pagewise en
 run_program "$german" Zidudazo de
+
+# Two outputs of different scales: moved onto the one at scale 2 the window is drawn anew at
+# 192 dpi, moved back at 96 dpi again.
+$wayland_user swaymsg -q create_output
+$wayland_user swaymsg -q output HEADLESS-2 resolution 1344x1064 position 1344 0 scale 2
+$wayland_user "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+wait_until_placed "$pid"
+read_window "$pid"
+click_at 157 24 # Installation
+on_output() { # output, its left edge, its scale, page: the window there shows the page as rendered
+    read_window "$pid"
+    $wayland_user grim -o "$1" "$shots/output.png" &&
+        convert "$shots/output.png" -crop "$((width * $3))x$((height * $3))+$(((left - $2) * $3))+$((top * $3))" \
+            +repage "$work_dir/on-output.png" &&
+        "$pages_tool" --edition en --page "$4" --dpi $((96 * $3)) --png "$work_dir/rendered.png" &&
+        [ "$(compare -metric AE "$work_dir/on-output.png" "$work_dir/rendered.png" null: 2>&1)" = 0 ]
+}
+moved_to() { # output, left edge, scale
+    $wayland_user swaymsg -q "[pid=$pid]" move absolute position $(($2 + 10)) 0
+    wait_until_placed "$pid"
+    local attempt
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        on_output "$1" "$2" "$3" Installation && return 0
+        sleep 0.2
+    done
+    return 1
+}
+check "moved to an output at scale 2, drawn at 192 dpi" moved_to HEADLESS-2 1344 2
+check "moved back to the output at scale 1, drawn at 96 dpi" moved_to HEADLESS-1 0 1
+stop_process "$pid"
 
 # A handler that fails: the first property access of a click on Interface. The failure is said
 # on stderr and in a second toplevel over the window; its OK ends the program with status 1.

@@ -31,7 +31,8 @@ start_compositor weston
 "$pages_tool" --edition en --page start-up --png "$work_dir/rendered.png"
 convert "$work_dir/rendered.png" -alpha off "rgb:$work_dir/rendered.rgb"
 
-$wayland_user "$english" 2>"$work_dir/stderr" &
+# (In a sanitizer build the plugin's font caches would count as leaks: see libdecor.supp.)
+$wayland_user env LSAN_OPTIONS="suppressions=$here/libdecor.supp:print_suppressions=0" "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
 

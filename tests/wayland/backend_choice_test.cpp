@@ -1,0 +1,141 @@
+// Which backend a session gets, and the arithmetic of output scales.
+#include "form/wayland/connection.h"
+#include "form/wayland/scale.h"
+#include "viewer/form1.h"
+#include "editions/text_set.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using form::wayland::Connection;
+using form::wayland::Scale;
+
+// Sets the session's variables for one case and puts the old ones back afterwards.
+class Session {
+public:
+    Session()
+    {
+        for (const char* name : names)
+            m_saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+        for (const char* name : names)
+            unsetenv(name);
+    }
+    ~Session()
+    {
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            if (m_saved[i])
+                setenv(names[i], m_saved[i]->c_str(), 1);
+            else
+                unsetenv(names[i]);
+        }
+    }
+
+private:
+    static constexpr const char* names[] = { "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY", "XDG_RUNTIME_DIR" };
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+struct RuntimeDir {
+    std::filesystem::path path = std::filesystem::temp_directory_path()
+        / ("pagewise-choice-" + std::to_string(getpid()));
+    int socket_fd = -1;
+    RuntimeDir() { std::filesystem::create_directories(path); }
+    ~RuntimeDir()
+    {
+        if (socket_fd >= 0)
+            close(socket_fd);
+        std::filesystem::remove_all(path);
+    }
+    void listen_on(const std::string& name)
+    {
+        socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (path / name).c_str());
+        ASSERT_EQ(bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+};
+
+TEST(BackendChoice, FollowsTheSessionsOwnVariables)
+{
+    struct Case {
+        const char* what;
+        const char* wayland_display;
+        const char* display;
+        const char* default_socket; // "socket", "file" or none in the runtime directory
+        bool wayland;
+    };
+    const Case cases[] = {
+        { "WAYLAND_DISPLAY names a compositor", "wayland-1", nullptr, nullptr, true },
+        { "both are named: Wayland first", "wayland-1", ":0", nullptr, true },
+        { "an X session", nullptr, ":0", nullptr, false },
+        { "no variables, the default socket is there", nullptr, nullptr, "socket", true },
+        { "an X session beside another session's default socket", nullptr, ":0", "socket", false },
+        { "a file where the socket would be", nullptr, nullptr, "file", false },
+        { "nothing at all", nullptr, nullptr, nullptr, false },
+    };
+    for (const Case& c : cases) {
+        Session session;
+        RuntimeDir runtime;
+        setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+        if (c.wayland_display)
+            setenv("WAYLAND_DISPLAY", c.wayland_display, 1);
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
+        if (c.default_socket && std::string(c.default_socket) == "socket")
+            runtime.listen_on("wayland-0");
+        if (c.default_socket && std::string(c.default_socket) == "file")
+            std::ofstream(runtime.path / "wayland-0") << "";
+        EXPECT_EQ(Connection::session_offers_wayland(), c.wayland) << c.what;
+    }
+    Session session;
+    EXPECT_FALSE(Connection::session_offers_wayland()) << "no runtime directory";
+}
+
+TEST(OutputScale, DrawsAtTheMatchingDensity)
+{
+    const struct {
+        int in_120ths;
+        int dpi;
+        bool integer;
+    } cases[] = { { 120, 96, true }, { 150, 120, false }, { 180, 144, false }, { 240, 192, true },
+        { 360, 288, true }, { 0, 96, true } };
+    for (const auto& c : cases) {
+        Scale scale(c.in_120ths);
+        EXPECT_EQ(scale.density().dpi(), c.dpi) << c.in_120ths;
+        EXPECT_EQ(scale.is_integer(), c.integer) << c.in_120ths;
+    }
+    EXPECT_EQ(Scale::integer(3).density().dpi(), 288);
+    // The pointer's logical position lands on the form's pixel at the scale's density.
+    EXPECT_EQ(Scale::integer(2).to_form_pixels(10.5, 3.75).x, 21);
+    EXPECT_EQ(Scale::integer(2).to_form_pixels(10.5, 3.75).y, 7);
+    EXPECT_EQ(Scale(150).to_form_pixels(100, 0).x, 125);
+}
+
+// An integer buffer scale needs a buffer whose sides are multiples of the scale: the window's
+// size at 96 n dpi must be exactly n times its size at 96 dpi.
+TEST(OutputScale, TheWindowIsWholePixelsAtEveryIntegerScale)
+{
+    viewer::Form1 window(editions::english);
+    const form::FormDesign& design = window.form().design();
+    const form::UnitRect client { 0, 0, design.client_width, design.client_height };
+    const form::PixelRect logical = form::Density(96).to_pixels(client);
+    for (int n = 1; n <= 4; ++n) {
+        const form::PixelRect scaled = Scale::integer(n).density().to_pixels(client);
+        EXPECT_EQ(scaled.width(), n * logical.width()) << "scale " << n;
+        EXPECT_EQ(scaled.height(), n * logical.height()) << "scale " << n;
+    }
+}
+
+} // namespace
