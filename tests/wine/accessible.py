@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Runs one Windows program under wine and reads it as a screen reader does, through the client
-program's IAccessible from another process: the eleven labels with their names, roles, states and
-screen rectangles against the design, in reading order, hit testing, the bad requests' errors;
-then it turns pages through the "click" action (Interface, then Next) and checks the events that
-follow, the tree after them, and that the screen equals the one the mouse gives for those pages.
+program's IAccessible from another process: oleacc mapped only once asked for; the eleven labels
+with their names, roles, states and screen rectangles against the design, in reading order, hit
+testing, the bad requests' errors; a client that is killed while it holds the object. Then it
+turns pages through the "click" action (Interface, then Next) and checks the events that follow,
+the tree after them, and that the screen equals the one the mouse gives for those pages.
 
 Usage: accessible.py PROGRAM.exe CLIENT.exe PROBE.exe EDITION(english|german) SCREENSHOT_DIR
 DISPLAY, WINEPREFIX, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
