@@ -2,12 +2,12 @@
 #
 # Debian's build flags with all hardening on (stack protector, fortified functions, read-only
 # relocations bound at start), as dpkg-buildflags gives them, so that the programs and packages
-# a plain release build makes are the ones Debian would make. The sanitizer, fuzzing and Windows
-# builds leave them out: the sanitizers replace the fortified functions, and mingw has no use
-# for them.
+# a plain release build makes are the ones Debian would make. Debug, sanitizer, fuzzing and
+# Windows builds leave them out: their -O2 would hide a debug build's variables, the sanitizers
+# replace the fortified functions, and mingw has no use for them.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 set(debian_flags_default OFF)
-if(DPKG_BUILDFLAGS AND NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+if(DPKG_BUILDFLAGS AND NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     set(debian_flags_default ON)
 endif()
 option(PAGEWISE_DEBIAN_BUILD_FLAGS "Build with Debian's hardening flags (dpkg-buildflags)" ${debian_flags_default})
@@ -37,7 +37,7 @@ endif()
 
 # The same program from the same commit wherever it is built: no source or build directory in
 # the output (assertions, debug information), and the assembler's embedded files are named
-# relative to them too.
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+# relative to them too. Debug builds keep the real paths, for the debugger to find the sources.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 endif()
