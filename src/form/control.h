@@ -8,6 +8,7 @@ namespace form {
 
 class Form;
 class Painter;
+class TextMeasurer;
 
 // What every control of a form has: a designed name, a fixed rectangle in layout units and
 // whether it is shown. Controls are owned by their form and never move or resize.
@@ -35,6 +36,8 @@ public:
     // Whether the control now draws over what lies beneath it, rather than belonging to the
     // form's base layer, which never changes (see Form::paint_base).
     virtual bool draws_over_base() const { return false; }
+    // Does ahead of time what painting would otherwise do first, such as laying out a text.
+    virtual void prepare(TextMeasurer&, PixelRect) const { }
 
 protected:
     Form& m_form;

@@ -50,6 +50,7 @@ public:
     bool is_clickable() const override { return static_cast<bool>(m_click); }
     void click() override { m_click(); }
     void paint(Painter& painter, PixelRect rect, PixelRect clip) const override;
+    void prepare(TextMeasurer& measurer, PixelRect rect) const override { lines(rect, measurer); }
     bool draws_over_base() const override { return !m_caption.empty() || m_back_color; }
 
 private:

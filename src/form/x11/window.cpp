@@ -177,8 +177,8 @@ PixelRect Window::compose()
         make_base();
     // Laid out now, the labels cost nothing when the window is first exposed.
     for (const auto& control : m_form.controls()) {
-        if (const auto* label = dynamic_cast<const Label*>(control.get()); label && label->is_visible())
-            label->lines(m_form.pixel_rect(*label), m_painter);
+        if (control->is_visible())
+            control->prepare(m_painter, m_form.pixel_rect(*control));
     }
     return m_form.take_dirty();
 }
