@@ -110,13 +110,14 @@ TEST(OutputScale, DrawsAtTheMatchingDensity)
         int dpi;
         bool integer;
     } cases[] = { { 120, 96, true }, { 150, 120, false }, { 180, 144, false }, { 240, 192, true },
-        { 360, 288, true }, { 0, 96, true } };
+        { 360, 288, true }, { 0, 96, true }, { -240, 96, true }, { 600, 384, true }, { 1 << 30, 384, true } };
     for (const auto& c : cases) {
         Scale scale(c.in_120ths);
         EXPECT_EQ(scale.density().dpi(), c.dpi) << c.in_120ths;
         EXPECT_EQ(scale.is_integer(), c.integer) << c.in_120ths;
     }
     EXPECT_EQ(Scale::integer(3).density().dpi(), 288);
+    EXPECT_EQ(Scale::integer(1000).density().dpi(), 384);
     // The pointer's logical position lands on the form's pixel at the scale's density.
     EXPECT_EQ(Scale::integer(2).to_form_pixels(10.5, 3.75).x, 21);
     EXPECT_EQ(Scale::integer(2).to_form_pixels(10.5, 3.75).y, 7);

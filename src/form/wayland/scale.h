@@ -2,6 +2,7 @@
 
 #include "form/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace form::wayland {
@@ -12,11 +13,17 @@ namespace form::wayland {
 // compositor.
 class Scale {
 public:
+    // Real outputs go up to 300 or 400 %: a larger scale is drawn at 4 and enlarged by the
+    // compositor, so that an output's odd claim cannot ask for buffers of hundreds of MiB. Below
+    // 1 the page is drawn at 96 dpi and reduced, as its 8-point text would not be legible drawn
+    // any smaller.
+    static constexpr int largest_factor = 4;
+
     constexpr explicit Scale(int in_120ths = 120)
-        : m_in_120ths(in_120ths > 0 ? in_120ths : 120)
+        : m_in_120ths(std::clamp(in_120ths, 120, 120 * largest_factor))
     {
     }
-    static constexpr Scale integer(int factor) { return Scale(120 * (factor > 0 ? factor : 1)); }
+    static constexpr Scale integer(int factor) { return Scale(120 * std::clamp(factor, 1, largest_factor)); }
 
     constexpr int in_120ths() const { return m_in_120ths; }
     constexpr bool is_integer() const { return m_in_120ths % 120 == 0; }
