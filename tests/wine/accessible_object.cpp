@@ -8,6 +8,7 @@
 #include "support/fixed_pitch_measurer.h"
 #include "viewer/form1.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -127,6 +128,70 @@ std::vector<Request> requests()
     };
 }
 
+// Random requests of every kind with every kind of child id: each answer is one the protocol
+// knows, an id that names no object always gets E_INVALIDARG, and a failed request leaves its
+// out values empty. Returns what went wrong, or nothing.
+std::string fuzz(IAccessible* accessible, long objects, HWND host)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    BSTR text = SysAllocString(L"3");
+    std::string wrong;
+    for (int i = 0; i < 20000 && wrong.size() < 400; ++i) {
+        VARIANT id;
+        VariantInit(&id);
+        switch (next() % 6) {
+        case 0: break; // VT_EMPTY
+        case 1: id = child(static_cast<long>(next() % (objects + 4)) - 2); break;
+        case 2: id = child(static_cast<long>(next() << 8 ^ next())); break;
+        case 3: id.vt = VT_I2, id.iVal = static_cast<SHORT>(next() % 12); break;
+        case 4: id.vt = VT_BSTR, id.bstrVal = text; break;
+        default: id.vt = VT_R8, id.dblVal = 1.0; break;
+        }
+        bool named = id.vt == VT_I4 && id.lVal >= 0 && id.lVal < objects;
+        BSTR out_text = nullptr;
+        VARIANT out;
+        VariantInit(&out);
+        long l = 0, t = 0, w = 0, h = 0;
+        IDispatch* dispatch = nullptr;
+        unsigned kind = next() % 12;
+        HRESULT r = E_UNEXPECTED;
+        switch (kind) {
+        case 0: r = accessible->get_accName(id, &out_text); break;
+        case 1: r = accessible->get_accValue(id, &out_text); break;
+        case 2: r = accessible->get_accDefaultAction(id, &out_text); break;
+        case 3: r = accessible->get_accKeyboardShortcut(id, &out_text); break;
+        case 4: r = accessible->get_accRole(id, &out); break;
+        case 5: r = accessible->get_accState(id, &out); break;
+        case 6: r = accessible->accLocation(&l, &t, &w, &h, id); break;
+        case 7: r = accessible->accNavigate(static_cast<long>(next() % 12) - 1, id, &out); break;
+        case 8: r = accessible->get_accChild(id, &dispatch); break;
+        case 9: r = accessible->accDoDefaultAction(id); break;
+        case 10: r = accessible->accSelect(static_cast<long>(next() % 64), id); break;
+        default:
+            r = accessible->accHitTest(static_cast<long>(next() << 8 ^ next()) % 2000,
+                static_cast<long>(next()) % 2000, &out);
+            named = true; // takes a point, not an id
+            break;
+        }
+        MSG message;
+        while (PeekMessageW(&message, host, 0, 0, PM_REMOVE)) { }
+        bool known = r == S_OK || r == S_FALSE || r == E_INVALIDARG || r == DISP_E_MEMBERNOTFOUND || r == E_NOTIMPL;
+        bool cleared = r == S_OK || (!out_text && out.vt == VT_EMPTY && !dispatch && l == 0 && w == 0);
+        if (!known || (!named && r != E_INVALIDARG) || !cleared)
+            wrong += " request " + std::to_string(kind) + " of vt " + std::to_string(id.vt) + ": " + hex(r);
+        SysFreeString(out_text);
+        VariantClear(&out);
+        if (dispatch)
+            dispatch->Release();
+    }
+    SysFreeString(text);
+    return wrong;
+}
+
 } // namespace
 
 int main()
@@ -173,6 +238,9 @@ int main()
     check("the heading has no click action", r == DISP_E_MEMBERNOTFOUND
             && !PeekMessageW(&message, host, form::win32::click_request, form::win32::click_request, PM_REMOVE),
         hex(r));
+
+    wrong = fuzz(accessible, model.count(), host);
+    check("20000 random requests get the protocol's answers", wrong.empty(), wrong);
 
     // The window is gone but a client still holds the object.
     accessible->disconnect();
