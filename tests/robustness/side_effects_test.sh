@@ -148,14 +148,10 @@ for run in $runs; do
     tracer=$!
     track_pid "$tracer"
     # strace runs the program as its child; the window belongs to that child.
-    for _ in $(seq 100); do
-        pid=$(ps -o pid= --ppid "$tracer" | tr -d ' ' | head -n 1)
-        [ -n "$pid" ] && break
-        sleep 0.05
-    done
+    pid=$(child_of "$tracer")
     window=$(window_of "$pid")
     if [ -z "$window" ]; then
-        fail "$name: no window"
+        fail "$name: no window (program ${pid:-not started}, stderr: $(cat "$work_dir/stderr"))"
         stop_process "$tracer"
         stop_process "$xserver_pid"
         continue

@@ -19,6 +19,7 @@
 #   stop_process PID    ends PID now (TERM, KILL after 3 s), reaps it and forgets it
 #   on_exit COMMAND     runs COMMAND (a string for eval) at exit, before the processes end
 #   window_of PID [S]   the id of PID's mapped window, or nothing after S seconds (default 30)
+#   child_of PID        the first child process of PID, once it has one (within 30 s)
 #   is_running PID / ends_within PID S / now_ms
 #   work_dir            a private directory, removed at exit
 #
@@ -192,8 +193,29 @@ wm_manages_a_probe()
     return $managed
 }
 
-# The window of process $1 once it is mapped, or nothing within $2 seconds (default 30).
+# The window of process $1 once it is mapped, or nothing within $2 seconds (default 30) or once
+# the process has ended. Asked afresh each time: one xdotool that dies of an X error (a window
+# that went away while it looked at it) does not end the wait.
 window_of()
 {
-    timeout "${2:-30}" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null </dev/null | head -n 1
+    deadline=$(( $(now_ms) + ${2:-30} * 1000 ))
+    while [ -n "$1" ]; do
+        found=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null </dev/null | head -n 1)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        is_running "$1" && [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+    return 1
+}
+
+# The first child of process $1 (a program that a tracer or launcher started), within 30 s.
+child_of()
+{
+    deadline=$(( $(now_ms) + 30000 ))
+    while is_running "$1" && [ "$(now_ms)" -lt "$deadline" ]; do
+        child=$(ps -o pid= --ppid "$1" | tr -d ' ' | head -n 1)
+        [ -n "$child" ] && { echo "$child"; return 0; }
+        sleep 0.02
+    done
+    return 1
 }
