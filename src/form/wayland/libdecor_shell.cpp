@@ -2,6 +2,8 @@
 
 #include <libdecor.h>
 
+#include "xdg-shell-client-protocol.h"
+
 #include <dlfcn.h>
 
 namespace form::wayland {
@@ -15,7 +17,7 @@ struct Libdecor {
     X(libdecor_new) X(libdecor_unref) X(libdecor_decorate) X(libdecor_frame_unref) X(libdecor_frame_set_title)    \
     X(libdecor_frame_set_app_id) X(libdecor_frame_set_min_content_size) X(libdecor_frame_set_max_content_size)   \
     X(libdecor_frame_unset_capabilities) X(libdecor_frame_map) X(libdecor_state_new) X(libdecor_state_free)      \
-    X(libdecor_frame_commit)
+    X(libdecor_frame_commit) X(libdecor_frame_get_xdg_toplevel)
 #define PAGEWISE_DECLARE(name) decltype(&::name) name = nullptr;
     PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_DECLARE)
 #undef PAGEWISE_DECLARE
@@ -78,6 +80,11 @@ public:
         m_library.libdecor_frame_unset_capabilities(m_frame,
             static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
         m_library.libdecor_frame_map(m_frame);
+        // The toplevel exists once the frame is mapped; the parent goes with its first commit.
+        if (look.parent) {
+            if (xdg_toplevel* own = m_library.libdecor_frame_get_xdg_toplevel(m_frame))
+                xdg_toplevel_set_parent(own, look.parent);
+        }
     }
 
     ~LibdecorShell() override
@@ -90,6 +97,7 @@ public:
     }
 
     bool draws_decorations() const override { return true; }
+    xdg_toplevel* toplevel() const override { return m_library.libdecor_frame_get_xdg_toplevel(m_frame); }
 
 private:
     static void context_error(libdecor*, libdecor_error, const char*) { }

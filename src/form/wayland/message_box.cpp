@@ -6,11 +6,12 @@
 
 namespace form::wayland {
 
-void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message)
+void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message,
+    const Window& owner)
 {
     try {
         std::unique_ptr<Form> form = make_message_form(message);
-        Window window(connection, *form, identity);
+        Window window(connection, *form, identity, &owner);
         std::string ignored;
         dispatch_events(connection, window, *form, ignored);
     } catch (const CompositorError&) {

@@ -3,12 +3,14 @@
 #include "form/backend.h"
 #include "form/failure_report.h"
 #include "form/wayland/connection.h"
+#include "form/wayland/window.h"
 
 namespace form::wayland {
 
-// Tells the user in a small toplevel of its own why the program is about to end, and waits
+// Tells the user in a small dialog of `owner` why the program is about to end, and waits
 // until it is dismissed (OK, the compositor's close, or the compositor going away). The main
 // window stays on the screen as the failed click left it: the compositor keeps its last frame.
-void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message);
+void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message,
+    const Window& owner);
 
 } // namespace form::wayland

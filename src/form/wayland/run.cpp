@@ -4,7 +4,8 @@
 // - density: the output's scale, integer or fractional, re-read whenever it changes; the
 //   software painter draws at 96 dpi times the scale;
 // - painting: two shared-memory buffers, one shown while the other is painted;
-// - an untrapped error: a small toplevel of its own; a start-up failure only on stderr.
+// - an untrapped error: a small dialog of the window, a toplevel of its own; a start-up failure
+//   only on stderr.
 #include "form/wayland/run.h"
 
 #include "form/failure_report.h"
@@ -31,7 +32,7 @@ std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string&
         std::string failure;
         if (dispatch_events(*connection, window, form, failure) == LoopEnd::Closed)
             return 0;
-        show_message_box(*connection, identity, report_untrapped_error(identity.name, failure));
+        show_message_box(*connection, identity, report_untrapped_error(identity.name, failure), window);
     } catch (...) {
         report_failure(identity.name, current_error_message());
     }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+struct xdg_toplevel;
+
 namespace form::wayland {
 
 // What the desktop's shell tells the window.
@@ -24,6 +26,7 @@ struct ToplevelLook {
     std::string app_id; // the desktop file's id: the compositor finds the icon through it
     int width = 0;      // logical pixels
     int height = 0;
+    xdg_toplevel* parent = nullptr; // a dialog's owner: compositors keep the dialog over it
 };
 
 // The surface's role as a toplevel window. It is made before the first commit and commits the
@@ -33,6 +36,8 @@ public:
     virtual ~Shell() = default;
     // Whether the window shows a title bar of its own making (client-side decorations).
     virtual bool draws_decorations() const = 0;
+    // The toplevel, for the dialogs it owns.
+    virtual xdg_toplevel* toplevel() const = 0;
 };
 
 // Server-side decorations through xdg-decoration where the compositor offers them; elsewhere

@@ -25,7 +25,7 @@ Scale initial_scale(const Connection& connection)
 
 } // namespace
 
-Window::Window(Connection& connection, Form& form, const ProgramIdentity& identity)
+Window::Window(Connection& connection, Form& form, const ProgramIdentity& identity, const Window* owner)
     : m_connection(connection)
     , m_form(form)
     , m_scale(initial_scale(connection))
@@ -48,7 +48,7 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     connection.on_outputs_changed([this] { follow_outputs(); });
 
     ToplevelLook look { to_utf8(form.caption()), std::string(identity.desktop_id), m_logical_width,
-        m_logical_height };
+        m_logical_height, owner ? owner->toplevel() : nullptr };
     m_shell = make_shell(connection, m_surface, look, *this);
     stamp("mapped");
     rebuild();

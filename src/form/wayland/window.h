@@ -23,7 +23,8 @@ namespace form::wayland {
 // before the compositor has configured the window and the whole first frame is painted.
 class Window final : public ShellEvents {
 public:
-    Window(Connection& connection, Form& form, const ProgramIdentity& identity);
+    // A window with an owner is a dialog of it.
+    Window(Connection& connection, Form& form, const ProgramIdentity& identity, const Window* owner = nullptr);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -32,6 +33,7 @@ public:
     Scale scale() const { return m_scale; }
     bool close_requested() const { return m_close_requested; }
     bool draws_decorations() const { return m_shell->draws_decorations(); }
+    xdg_toplevel* toplevel() const { return m_shell->toplevel(); }
 
     // Paints what the form reports dirty and shows it as soon as the compositor lets us.
     void update();

@@ -18,6 +18,8 @@ XdgShell::XdgShell(Connection& connection, wl_surface* surface, const ToplevelLo
     xdg_toplevel_add_listener(m_toplevel, &toplevel_listener, this);
     xdg_toplevel_set_title(m_toplevel, look.title.c_str());
     xdg_toplevel_set_app_id(m_toplevel, look.app_id.c_str());
+    if (look.parent)
+        xdg_toplevel_set_parent(m_toplevel, look.parent);
     // Minimum equal to maximum: a fixed size, which compositors show floating and never resize.
     xdg_toplevel_set_min_size(m_toplevel, look.width, look.height);
     xdg_toplevel_set_max_size(m_toplevel, look.width, look.height);

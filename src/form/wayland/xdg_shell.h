@@ -14,6 +14,7 @@ public:
     XdgShell(Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events);
     ~XdgShell() override;
     bool draws_decorations() const override { return false; }
+    xdg_toplevel* toplevel() const override { return m_toplevel; }
 
 private:
     static void surface_configure(void* data, xdg_surface* surface, std::uint32_t serial);
