@@ -140,6 +140,13 @@ END {
 
     title("96 dpi (639 x 478)")
     entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96", "xmessage@96 floor@96")
+    if (fig("P+a11y@96", "first_frame_ms") != "") {
+        title("With and without an accessibility bus, 96 dpi")
+        print "Pagewise: no session bus. P+bus: a session bus, accessibility off (no screen reader)."
+        print "P+a11y: accessibility on (a screen reader running); the program joins its bus after the first frame."
+        print ""
+        entry_table("Pagewise@96 P+bus@96 P+a11y@96", "P+bus@96 P+a11y@96")
+    }
     title("192 dpi (1278 x 956)")
     entry_table("Pagewise@192 Zidudazo@192 floor@192", "floor@192")
 

@@ -174,6 +174,7 @@ def check_clicks(frame, pages, edition, window, pages_tool):
 
     # The Interface topic writes Next shown, Previous hidden (no change), the heading, the body.
     click("Label3", "Interface 1", [("object:state-changed:showing", "nextp", 1),
+                                    ("object:text-changed:insert", "WelcomeUp", 0),
                                     ("object:property-change:accessible-name", "WelcomeUp", 0),
                                     ("object:text-changed:insert", "welcome", 0),
                                     ("object:property-change:accessible-name", "welcome", 0)])
@@ -186,8 +187,9 @@ def check_clicks(frame, pages, edition, window, pages_tool):
     check("after Next: Previous is showing and has its action",
           showing(ids["prev"]) and ids["prev"].queryAction().nActions == 1)
     heading_events = [e for e in events if e[1] == "WelcomeUp"]
-    check("after Next: one name change of the heading (%s)" % heading_events,
-          heading_events == [("object:property-change:accessible-name", "WelcomeUp", 0)])
+    check("after Next: one new text and name of the heading (%s)" % heading_events,
+          heading_events == [("object:text-changed:insert", "WelcomeUp", 0),
+                             ("object:property-change:accessible-name", "WelcomeUp", 0)])
     check("after Next: Previous announced as showing (%s)" % events,
           ("object:state-changed:showing", "prev", 1) in events)
     check("after Next: the screen shows Interface 2", same_as_rendered(window, pages_tool, edition, "Interface 2"))

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Both programs as a screen reader sees them, under a private session bus (run through
-# dbus-run-session) with the accessibility bus launcher and a private X server.
+# Both programs as a screen reader sees them, on a private session bus with the accessibility
+# bus launcher and a private X server.
 #   atspi_test.sh PAGEWISE ZIDUDAZO PAGES_TOOL FAILING_VIEWER
 # Each program starts while the session's accessibility is off, and must be found once it is
 # switched on as a screen reader switches it. Then: the tree, clicks and events, bad requests
@@ -9,33 +9,15 @@
 set -u
 here=$(dirname "$0")
 . "$here/../support/xserver.sh"
+. "$here/../support/session_bus.sh"
 pages_tool=$3
 viewer=$4
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
 
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "atspi_test.sh: run it under dbus-run-session" >&2; exit 2; }
-launcher=/usr/libexec/at-spi-bus-launcher
 start_xserver
-
-status() { # IsEnabled true|false, as a screen reader sets it
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-        string:org.a11y.Status string:IsEnabled "variant:boolean:$1" >/dev/null
-}
-start_launcher() {
-    "$launcher" >"$work_dir/launcher.log" 2>&1 &
-    launcher_pid=$!
-    track_pid "$launcher_pid"
-    for _ in $(seq 50); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && return
-        sleep 0.1
-    done
-    fail "the accessibility bus launcher did not start"
-}
-start_launcher
-status false
+start_session_bus off
 
 for program in "$1" "$2"; do
     name=$(basename "$program")
@@ -47,9 +29,9 @@ for program in "$1" "$2"; do
     [ -n "$window" ] || { fail "$name: no window"; continue; }
     sleep 0.3
     # Switched on after the program started: it follows the status and joins then.
-    status true
+    set_accessibility on
     client check "$name" "$edition" "$window" "$pages_tool" || fail "$name: the screen reader's checks"
-    status false
+    set_accessibility off
     xdotool mousemove --window "$window" 300 200 key alt+F4
     ends_within "$pid" 10 || fail "$name: did not close"
     wait "$pid"
@@ -57,9 +39,47 @@ for program in "$1" "$2"; do
     [ ! -s "$work_dir/$name.stderr" ] || { fail "$name: wrote to stderr"; cat "$work_dir/$name.stderr" >&2; }
 done
 
+# Orca itself, where it is installed: with no speech server its debug log holds what it would
+# say. Once the window has the focus it must say the frame, and after each page turn the new
+# heading.
+if command -v orca >/dev/null; then
+    "$1" 2>"$work_dir/orca-app.stderr" &
+    pid=$!
+    track_pid "$pid"
+    window=$(window_of "$pid")
+    mkdir -p "$work_dir/orca-home"
+    HOME="$work_dir/orca-home" orca --debug-file="$work_dir/orca.debug" >"$work_dir/orca.out" 2>&1 &
+    orca_pid=$!
+    track_pid "$orca_pid"
+    said() { grep -q "SPEECH OUTPUT: '$1'" "$work_dir/orca.debug" 2>/dev/null; }
+    for _ in $(seq 100); do said "Screen reader on." && break; sleep 0.1; done
+    sleep 1
+    xdotool windowfocus "$window"
+    for _ in $(seq 50); do said "Pagewise frame." && break; sleep 0.1; done
+    said "Pagewise frame." || fail "orca: did not say the frame once it had the focus"
+    headings=$("$pages_tool" --edition en --json | /usr/bin/python3 -c '
+import json, sys
+pages = {p["page"]: p["heading"] for p in json.load(sys.stdin)["pages"]}
+print(pages["Interface 1"]); print(pages["Interface 2"])')
+    control=Label3
+    while read -r heading; do
+        client click Pagewise "$control" || fail "orca: the client could not click $control"
+        for _ in $(seq 50); do said "$heading" && break; sleep 0.1; done
+        said "$heading" || { fail "orca: did not say the heading \"$heading\""; grep "SPEECH OUTPUT" "$work_dir/orca.debug" >&2; }
+        control=nextp
+    done <<HEADINGS
+$headings
+HEADINGS
+    stop_process "$orca_pid"
+    set_accessibility on
+    stop_process "$pid"
+else
+    echo "skipped: orca is not installed"
+fi
+
 # A failing access in a click that a screen reader performs: reported on stderr, a message
 # over the window, status 1 once it is dismissed. Access 3 is the Interface topic's third write.
-status true
+set_accessibility on
 "$viewer" en 3 2>"$work_dir/failing.stderr" >/dev/null &
 pid=$!
 track_pid "$pid"

@@ -12,6 +12,7 @@
 # LOCATOR prints a control's centre ("failing_viewer en|de centre NAME").
 set -u
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/../support/session_bus.sh"
 locator=$1
 shift
 failures=0
@@ -91,35 +92,6 @@ check_log()
     ' "$1"
 }
 
-# A private session bus with the accessibility bus launcher on it, its status as given.
-start_session()
-{
-    session_socket="$work_dir/session-bus"
-    rm -f "$session_socket"
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_socket" 2>/dev/null &
-    track_pid $!
-    session_pid=$!
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_socket"
-    for _ in $(seq 50); do [ -S "$session_socket" ] && break; sleep 0.1; done
-    /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 &
-    track_pid $!
-    launcher_pid=$!
-    for _ in $(seq 50); do
-        a11y_address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-            org.a11y.Bus.GetAddress 2>/dev/null) && break
-        sleep 0.1
-    done
-    a11y_socket=$(echo "$a11y_address" | sed -n 's/.*unix:path=\([^,]*\).*/\1/p')
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-        string:org.a11y.Status string:IsEnabled "variant:boolean:$1" >/dev/null
-}
-stop_session()
-{
-    stop_process "$launcher_pid"
-    stop_process "$session_pid"
-    unset DBUS_SESSION_BUS_ADDRESS
-}
-
 # Each program without a session bus; the first also with one, accessibility off and on.
 runs=""
 for program in "$@"; do runs="$runs $program:none"; done
@@ -140,8 +112,8 @@ for run in $runs; do
     sockets="" dbus_library=no
     case $session in
     none) unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR ;;
-    off) start_session false; sockets="$session_socket" ;;
-    on) start_session true; sockets="$session_socket $a11y_socket"; dbus_library=yes ;;
+    off) start_session_bus off; sockets="$session_socket" ;;
+    on) start_session_bus on; sockets="$session_socket $a11y_socket"; dbus_library=yes ;;
     esac
     log="$work_dir/$(basename "$program")-$session.strace"
     strace -f -qq -e trace=file,network,desc -o "$log" "$program" </dev/null >/dev/null 2>"$work_dir/stderr" &
@@ -181,7 +153,7 @@ for run in $runs; do
     else
         echo "ok: $name: $(grep -c . "$log") traced calls, none outside the allowed"
     fi
-    [ "$session" = none ] || stop_session
+    [ "$session" = none ] || stop_session_bus
     stop_process "$xserver_pid"
 done
 

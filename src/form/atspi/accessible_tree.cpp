@@ -24,11 +24,14 @@ constexpr const char* i_action = "org.a11y.atspi.Action";
 constexpr const char* i_text = "org.a11y.atspi.Text";
 constexpr const char* i_cache = "org.a11y.atspi.Cache";
 constexpr const char* i_properties = "org.freedesktop.DBus.Properties";
+constexpr const char* i_event_object = "org.a11y.atspi.Event.Object";
+constexpr const char* i_event_window = "org.a11y.atspi.Event.Window";
 
 // AT-SPI's role and state numbers.
 constexpr std::uint32_t role_application = 75, role_frame = 23, role_push_button = 43, role_heading = 83,
                         role_text = 61;
 enum State : unsigned {
+    state_active = 1,
     state_enabled = 8,
     state_multi_line = 17,
     state_sensitive = 24,
@@ -470,6 +473,8 @@ int AccessibleTree::get_state(sd_bus_message* m, const Node& node)
 {
     std::array<std::uint32_t, 2> bits {};
     auto set = [&](unsigned state) { bits[state / 32] |= 1u << (state % 32); };
+    if (!node.root && node.object == 0 && m_active)
+        set(state_active);
     if (!node.root) {
         set(state_enabled);
         set(state_sensitive);
@@ -749,13 +754,13 @@ int AccessibleTree::no_selection(sd_bus_message* m, const Node&) { return invali
 
 // Events
 
-void AccessibleTree::emit(int object, const char* member, const char* detail, int detail1, int detail2, char type,
-    const void* value)
+void AccessibleTree::emit(int object, const char* interface, const char* member, const char* detail, int detail1,
+    int detail2, char type, const void* value)
 {
     sd_bus_message* signal = nullptr;
     std::string path = path_of(object);
     char signature[2] = { type, 0 };
-    int r = m_lib.sd_bus_message_new_signal(m_bus, &signal, path.c_str(), "org.a11y.atspi.Event.Object", member);
+    int r = m_lib.sd_bus_message_new_signal(m_bus, &signal, path.c_str(), interface, member);
     if (r >= 0)
         r = m_lib.sd_bus_message_append(signal, "sii", detail, detail1, detail2);
     if (r >= 0)
@@ -771,6 +776,18 @@ void AccessibleTree::emit(int object, const char* member, const char* detail, in
     m_lib.sd_bus_message_unref(signal);
 }
 
+void AccessibleTree::set_active(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    int zero = 0;
+    std::string name = utf8(m_model.name(0));
+    const char* name_value = name.c_str();
+    emit(0, i_event_object, "StateChanged", "active", active ? 1 : 0, 0, 'i', &zero);
+    emit(0, i_event_window, active ? "Activate" : "Deactivate", "", 0, 0, 's', name_value);
+}
+
 void AccessibleTree::announce(const std::vector<AccessChange>& changes)
 {
     for (const AccessChange& change : changes) {
@@ -778,13 +795,14 @@ void AccessibleTree::announce(const std::vector<AccessChange>& changes)
         if (change.kind == AccessChangeKind::Showing) {
             int zero = 0;
             int shown = m_model.showing(object) ? 1 : 0;
-            emit(object, "StateChanged", "showing", shown, 0, 'i', &zero);
-            emit(object, "StateChanged", "visible", shown, 0, 'i', &zero);
+            emit(object, i_event_object, "StateChanged", "showing", shown, 0, 'i', &zero);
+            emit(object, i_event_object, "StateChanged", "visible", shown, 0, 'i', &zero);
             continue;
         }
         std::string name = utf8(m_model.name(object));
         const char* name_value = name.c_str();
-        if (change.kind == AccessChangeKind::Text) {
+        // Every label has the Text interface, so a new caption is new text too.
+        {
             std::u16string& known = m_known_text[static_cast<std::size_t>(object)];
             TextSegments before(known, {}, {});
             TextSegments after(m_model.text(object), {}, {});
@@ -792,11 +810,11 @@ void AccessibleTree::announce(const std::vector<AccessChange>& changes)
             std::string new_text = after.utf8({ 0, after.length() });
             const char* old_value = old_text.c_str();
             const char* new_value = new_text.c_str();
-            emit(object, "TextChanged", "delete", 0, before.length(), 's', old_value);
-            emit(object, "TextChanged", "insert", 0, after.length(), 's', new_value);
+            emit(object, i_event_object, "TextChanged", "delete", 0, before.length(), 's', old_value);
+            emit(object, i_event_object, "TextChanged", "insert", 0, after.length(), 's', new_value);
             known.assign(m_model.text(object));
         }
-        emit(object, "PropertyChange", "accessible-name", 0, 0, 's', name_value);
+        emit(object, i_event_object, "PropertyChange", "accessible-name", 0, 0, 's', name_value);
     }
 }
 

@@ -35,6 +35,9 @@ public:
     // True once after a request ran a click; the caller then handles it as after a mouse click.
     bool take_clicked() { return std::exchange(m_clicked, false); }
     void announce(const std::vector<AccessChange>& changes);
+    // The window got or lost the keyboard focus: screen readers take an active frame as where
+    // the user is.
+    void set_active(bool active);
 
     // Answers one method call addressed to the program's objects (public for the bus callback).
     int handle(sd_bus_message* m);
@@ -52,7 +55,8 @@ private:
     int append_property(sd_bus_message* reply, const Node& node, std::string_view interface, std::string_view name);
     int error(sd_bus_message* m, const char* name, const char* message);
     int invalid(sd_bus_message* m, const char* message) { return error(m, "org.freedesktop.DBus.Error.InvalidArgs", message); }
-    void emit(int object, const char* member, const char* detail, int detail1, int detail2, char type, const void* value);
+    void emit(int object, const char* interface, const char* member, const char* detail, int detail1, int detail2,
+        char type, const void* value);
     PixelRect rect_in(const Node& node, unsigned coord_type, bool& ok);
 
     int get_property(sd_bus_message* m, const Node& node);
@@ -106,6 +110,7 @@ private:
     std::string m_desktop_path = "/org/a11y/atspi/accessible/root";
     int m_application_id = 0;
     bool m_clicked = false;
+    bool m_active = false;
     std::vector<std::u16string> m_known_text; // what the last announcement said each text holds
 };
 

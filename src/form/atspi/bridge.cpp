@@ -69,6 +69,7 @@ void Bridge::join(const std::string& address)
         return;
     }
     m_tree = std::make_unique<AccessibleTree>(*lib, bus, m_model, m_host, m_app_name);
+    m_tree->set_active(m_active);
 }
 
 void Bridge::leave() { m_tree.reset(); }
@@ -100,6 +101,13 @@ void Bridge::shown()
 {
     if (m_tree)
         m_tree->announce(m_model.take_changes());
+}
+
+void Bridge::set_active(bool active)
+{
+    m_active = active;
+    if (m_tree)
+        m_tree->set_active(active);
 }
 
 void Bridge::add_waits(std::vector<pollfd>& fds) const

@@ -34,6 +34,8 @@ public:
     void start();
     bool dispatch();
     void shown();
+    // Whether the window has the keyboard focus; the backend says so as it changes.
+    void set_active(bool active);
     void add_waits(std::vector<pollfd>& fds) const;
     int timeout_ms() const;
 
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<SessionBus> m_session;
     bool m_enabled = false;
     bool m_address_asked = false;
+    bool m_active = false;
     std::unique_ptr<AccessibleTree> m_tree;
 };
 

@@ -86,6 +86,8 @@ public:
         case XCB_KEY_PRESS: return on_key(as<xcb_key_press_event_t>(event));
         case XCB_CLIENT_MESSAGE: return on_client_message(as<xcb_client_message_event_t>(event));
         case XCB_DESTROY_NOTIFY: return on_destroy(as<xcb_destroy_notify_event_t>(event));
+        case XCB_FOCUS_IN: return on_focus(as<xcb_focus_in_event_t>(event), true);
+        case XCB_FOCUS_OUT: return on_focus(as<xcb_focus_out_event_t>(event), false);
         default: return go_on;
         }
     }
@@ -150,6 +152,15 @@ private:
     {
         if (e.window == m_window.id() && e.format == 32 && e.data.data32[0] == m_window.delete_atom())
             return LoopEnd {};
+        return go_on;
+    }
+
+    // Screen readers take the window with the keyboard focus as the one the user is in.
+    Outcome on_focus(const xcb_focus_in_event_t& e, bool in)
+    {
+        if (m_screen_reader && e.event == m_window.id() && e.detail != XCB_NOTIFY_DETAIL_POINTER
+            && e.detail != XCB_NOTIFY_DETAIL_INFERIOR)
+            m_screen_reader->set_active(in);
         return go_on;
     }
 

@@ -53,7 +53,7 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     // border pixel and a colormap of its own.
     std::array<std::uint32_t, 5> values { XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST,
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
-            | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+            | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
         visual.colormap };
     xcb_create_window(c, visual.depth, m_window, screen->root, static_cast<std::int16_t>(x),
         static_cast<std::int16_t>(y), static_cast<std::uint16_t>(m_width),

@@ -1,0 +1,54 @@
+# A private session bus with the accessibility bus launcher on it, for the tests and scripts that
+# look at the programs as a screen reader does. Source it after tests/support/xserver.sh:
+#
+#   start_session_bus on|off
+#       Starts a dbus-daemon of its own on a socket in work_dir and at-spi-bus-launcher on it,
+#       sets the session's accessibility status (IsEnabled) as a screen reader sets it, and
+#       exports DBUS_SESSION_BUS_ADDRESS. Sets session_socket, a11y_socket (the accessibility
+#       bus's socket), session_pid and launcher_pid. Exits 1 when either does not come up.
+#   set_accessibility on|off    switches the status of the current session bus
+#   stop_session_bus            ends the launcher and the bus by process id
+# Everything started here is also ended at exit, through xserver.sh's trap.
+
+session_count=0
+launcher=/usr/libexec/at-spi-bus-launcher
+
+set_accessibility()
+{
+    value=false
+    [ "$1" = on ] && value=true
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:IsEnabled "variant:boolean:$value" >/dev/null
+}
+
+start_session_bus()
+{
+    session_count=$((session_count + 1))
+    session_socket="$work_dir/session-bus-$session_count"
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_socket" \
+        >"$work_dir/session-bus-$session_count.log" 2>&1 &
+    session_pid=$!
+    track_pid "$session_pid"
+    for _ in $(seq 100); do [ -S "$session_socket" ] && break; sleep 0.05; done
+    [ -S "$session_socket" ] || { echo "FAIL: dbus-daemon did not start" >&2; exit 1; }
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_socket"
+    "$launcher" >"$work_dir/launcher-$session_count.log" 2>&1 &
+    launcher_pid=$!
+    track_pid "$launcher_pid"
+    a11y_address=""
+    for _ in $(seq 100); do
+        a11y_address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y_address" ] && break
+        sleep 0.05
+    done
+    a11y_socket=$(echo "$a11y_address" | sed -n 's/.*unix:path=\([^,]*\).*/\1/p')
+    [ -n "$a11y_socket" ] || { echo "FAIL: at-spi-bus-launcher did not start" >&2; exit 1; }
+    set_accessibility "$1"
+}
+
+stop_session_bus()
+{
+    stop_process "$launcher_pid"
+    stop_process "$session_pid"
+    unset DBUS_SESSION_BUS_ADDRESS
+}
