@@ -8,6 +8,8 @@
         the page renderer's picture), then bad requests answered with errors.
     atspi_client.py click APP CONTROL
         Performs "click" on one control and returns at once.
+    atspi_client.py find APP
+        Waits until APP is on the desktop.
 Prints one line per failed check and exits 1 if there was any.
 """
 import json
@@ -254,6 +256,8 @@ def check_bad_requests(app):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "find":
+        return 0 if find_application(sys.argv[2]) is not None else 1
     if len(sys.argv) == 4 and sys.argv[1] == "click":
         app = find_application(sys.argv[2])
         if app is None:

@@ -39,44 +39,6 @@ for program in "$1" "$2"; do
     [ ! -s "$work_dir/$name.stderr" ] || { fail "$name: wrote to stderr"; cat "$work_dir/$name.stderr" >&2; }
 done
 
-# Orca itself, where it is installed: with no speech server its debug log holds what it would
-# say. Once the window has the focus it must say the frame, and after each page turn the new
-# heading.
-if command -v orca >/dev/null; then
-    "$1" 2>"$work_dir/orca-app.stderr" &
-    pid=$!
-    track_pid "$pid"
-    window=$(window_of "$pid")
-    mkdir -p "$work_dir/orca-home"
-    HOME="$work_dir/orca-home" orca --debug-file="$work_dir/orca.debug" >"$work_dir/orca.out" 2>&1 &
-    orca_pid=$!
-    track_pid "$orca_pid"
-    said() { grep -q "SPEECH OUTPUT: '$1'" "$work_dir/orca.debug" 2>/dev/null; }
-    for _ in $(seq 100); do said "Screen reader on." && break; sleep 0.1; done
-    sleep 1
-    xdotool windowfocus "$window"
-    for _ in $(seq 50); do said "Pagewise frame." && break; sleep 0.1; done
-    said "Pagewise frame." || fail "orca: did not say the frame once it had the focus"
-    headings=$("$pages_tool" --edition en --json | /usr/bin/python3 -c '
-import json, sys
-pages = {p["page"]: p["heading"] for p in json.load(sys.stdin)["pages"]}
-print(pages["Interface 1"]); print(pages["Interface 2"])')
-    control=Label3
-    while read -r heading; do
-        client click Pagewise "$control" || fail "orca: the client could not click $control"
-        for _ in $(seq 50); do said "$heading" && break; sleep 0.1; done
-        said "$heading" || { fail "orca: did not say the heading \"$heading\""; grep "SPEECH OUTPUT" "$work_dir/orca.debug" >&2; }
-        control=nextp
-    done <<HEADINGS
-$headings
-HEADINGS
-    stop_process "$orca_pid"
-    set_accessibility on
-    stop_process "$pid"
-else
-    echo "skipped: orca is not installed"
-fi
-
 # A failing access in a click that a screen reader performs: reported on stderr, a message
 # over the window, status 1 once it is dismissed. Access 3 is the Interface topic's third write.
 set_accessibility on

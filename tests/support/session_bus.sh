@@ -8,7 +8,10 @@
 #       bus's socket), session_pid and launcher_pid. Exits 1 when either does not come up.
 #   set_accessibility on|off    switches the status of the current session bus
 #   stop_session_bus            ends the launcher and the bus by process id
-# Everything started here is also ended at exit, through xserver.sh's trap.
+# Everything started here is also ended at exit, through xserver.sh's trap. The bus and the
+# launcher keep their settings in memory and their sockets in work_dir: the launcher would
+# otherwise store the status in the user's settings database, which every other session (and
+# every other test running at the same time) reads.
 
 session_count=0
 launcher=/usr/libexec/at-spi-bus-launcher
@@ -25,14 +28,18 @@ start_session_bus()
 {
     session_count=$((session_count + 1))
     session_socket="$work_dir/session-bus-$session_count"
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_socket" \
+    session_runtime="$work_dir/runtime-$session_count"
+    mkdir -m 700 -p "$session_runtime"
+    GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" \
+        dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_socket" \
         >"$work_dir/session-bus-$session_count.log" 2>&1 &
     session_pid=$!
     track_pid "$session_pid"
     for _ in $(seq 100); do [ -S "$session_socket" ] && break; sleep 0.05; done
     [ -S "$session_socket" ] || { echo "FAIL: dbus-daemon did not start" >&2; exit 1; }
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_socket"
-    "$launcher" >"$work_dir/launcher-$session_count.log" 2>&1 &
+    GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" "$launcher" \
+        >"$work_dir/launcher-$session_count.log" 2>&1 &
     launcher_pid=$!
     track_pid "$launcher_pid"
     a11y_address=""

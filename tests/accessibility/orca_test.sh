@@ -1,0 +1,56 @@
+#!/bin/sh
+# Debian's screen reader, Orca, reading the program: with no speech server here, its debug log
+# holds what it would say. Once the window has the focus it must say the frame, and after each
+# page turn (a click through the accessibility bus) the new heading.
+#   orca_test.sh PAGEWISE PAGES_TOOL
+set -u
+here=$(dirname "$0")
+. "$here/../support/xserver.sh"
+. "$here/../support/session_bus.sh"
+pages_tool=$2
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
+
+start_xserver
+start_session_bus off
+
+"$1" 2>"$work_dir/orca-app.stderr" &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid")
+# Orca switches accessibility on through the desktop's settings, which this private
+# session keeps in memory: the status is set here as those settings would set it.
+set_accessibility on
+mkdir -p "$work_dir/orca-home"
+HOME="$work_dir/orca-home" GSETTINGS_BACKEND=memory orca --debug-file="$work_dir/orca.debug" >"$work_dir/orca.out" 2>&1 &
+orca_pid=$!
+track_pid "$orca_pid"
+said() { grep -q "SPEECH OUTPUT: '$1'" "$work_dir/orca.debug" 2>/dev/null; }
+for _ in $(seq 200); do said "Screen reader on." && break; sleep 0.1; done
+# The focus is given once the program has joined.
+client find Pagewise || fail "orca: the program did not join"
+xdotool windowfocus "$window"
+for _ in $(seq 100); do said "Pagewise frame." && break; sleep 0.1; done
+said "Pagewise frame." || { fail "orca: did not say the frame once it had the focus"; grep -E "SPEECH OUTPUT|window:activate|locusOfFocus" "$work_dir/orca.debug" | tail -n 20 >&2; }
+headings=$("$pages_tool" --edition en --json | /usr/bin/python3 -c '
+import json, sys
+pages = {p["page"]: p["heading"] for p in json.load(sys.stdin)["pages"]}
+print(pages["Interface 1"]); print(pages["Interface 2"])')
+control=Label3
+while read -r heading; do
+    client click Pagewise "$control" || fail "orca: the client could not click $control"
+    for _ in $(seq 50); do said "$heading" && break; sleep 0.1; done
+    said "$heading" || { fail "orca: did not say the heading \"$heading\""; grep "SPEECH OUTPUT" "$work_dir/orca.debug" >&2; }
+    control=nextp
+done <<HEADINGS
+$headings
+HEADINGS
+stop_process "$orca_pid"
+stop_process "$pid"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "orca: said the frame and both headings"
