@@ -1,21 +1,34 @@
 #pragma once
 
+#include "form/access.h"
 #include "form/geometry.h"
 
 #include <string>
 
 namespace form {
 
-class Form;
+class Control;
 class Painter;
 class TextMeasurer;
+
+// What a control tells the form that holds it: each property access before it is made, and each
+// change it made, so that the form repaints it and can tell assistive technology.
+class ControlHost {
+public:
+    virtual void check_access(const Access& access) const = 0;
+    virtual void invalidate(const Control& control) = 0;
+    virtual void note_write(const Control& control, Property property) = 0;
+
+protected:
+    ~ControlHost() = default;
+};
 
 // What every control of a form has: a designed name, a fixed rectangle in layout units and
 // whether it is shown. Controls are owned by their form and never move or resize.
 class Control {
 public:
-    Control(Form& form, std::string name, UnitRect rect, bool visible)
-        : m_form(form)
+    Control(ControlHost& host, std::string name, UnitRect rect, bool visible)
+        : m_host(host)
         , m_name(std::move(name))
         , m_rect(rect)
         , m_visible(visible)
@@ -40,7 +53,7 @@ public:
     virtual void prepare(TextMeasurer&, PixelRect) const { }
 
 protected:
-    Form& m_form;
+    ControlHost& m_host;
     std::string m_name;
     UnitRect m_rect;
     bool m_visible;

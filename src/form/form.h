@@ -29,7 +29,7 @@ struct FormDesign {
 // A window's contents, independent of any platform: the controls in their stacking order, hit
 // testing and click dispatch, the paint order and the region that needs repainting. A backend
 // feeds it pointer events and paints what it reports dirty.
-class Form {
+class Form final : public ControlHost {
 public:
     explicit Form(FormDesign design);
     Form(const Form&) = delete;
@@ -81,7 +81,7 @@ public:
     // The picture that covers the whole client area from under everything, if there is one: the
     // base layer is that picture alone, and a backend can decode it straight into its buffer.
     const Picture* backdrop() const;
-    void invalidate(const Control& control);
+    void invalidate(const Control& control) override;
     void invalidate_all();
     PixelRect take_dirty() { return std::exchange(m_dirty, PixelRect {}); }
 
@@ -92,7 +92,7 @@ public:
         Property property;
     };
     void set_announcing(bool on);
-    void note_write(const Control& control, Property property)
+    void note_write(const Control& control, Property property) override
     {
         if (m_announcing)
             m_writes.push_back({ &control, property });
@@ -100,7 +100,7 @@ public:
     std::vector<Write> take_writes() { return std::exchange(m_writes, {}); }
 
     void set_access_hook(AccessHook hook) { m_access_hook = std::move(hook); }
-    void check_access(const Access& access) const
+    void check_access(const Access& access) const override
     {
         if (m_access_hook)
             m_access_hook(access);

@@ -1,11 +1,11 @@
 #include "form/label.h"
 
-#include "form/form.h"
+#include "form/painter.h"
 
 namespace form {
 
-Label::Label(Form& form, LabelDesign design)
-    : Control(form, std::move(design.name), design.rect, design.visible)
+Label::Label(ControlHost& host, LabelDesign design)
+    : Control(host, std::move(design.name), design.rect, design.visible)
     , m_caption(std::move(design.caption))
     , m_alignment(design.alignment)
     , m_fore_color(design.fore_color)
@@ -18,30 +18,30 @@ Label::Label(Form& form, LabelDesign design)
 
 std::u16string Label::Caption() const
 {
-    m_form.check_access({ m_name, Property::Caption, AccessKind::Read, {}, false });
+    m_host.check_access({ m_name, Property::Caption, AccessKind::Read, {}, false });
     return m_caption;
 }
 
 void Label::Caption(std::u16string_view text)
 {
-    m_form.check_access({ m_name, Property::Caption, AccessKind::Write, text, false });
+    m_host.check_access({ m_name, Property::Caption, AccessKind::Write, text, false });
     if (text == m_caption)
         return;
     m_caption.assign(text);
     m_layout.reset();
     if (m_visible)
-        m_form.invalidate(*this);
-    m_form.note_write(*this, Property::Caption);
+        m_host.invalidate(*this);
+    m_host.note_write(*this, Property::Caption);
 }
 
 void Label::Visible(bool visible)
 {
-    m_form.check_access({ m_name, Property::Visible, AccessKind::Write, {}, visible });
+    m_host.check_access({ m_name, Property::Visible, AccessKind::Write, {}, visible });
     if (visible == m_visible)
         return;
     m_visible = visible;
-    m_form.invalidate(*this);
-    m_form.note_write(*this, Property::Visible);
+    m_host.invalidate(*this);
+    m_host.note_write(*this, Property::Visible);
 }
 
 void Label::paint(Painter& painter, PixelRect rect, PixelRect clip) const

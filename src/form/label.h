@@ -31,7 +31,7 @@ struct LabelDesign {
 // program's handlers use; each access goes through the form's access hook first.
 class Label final : public Control {
 public:
-    Label(Form& form, LabelDesign design);
+    Label(ControlHost& host, LabelDesign design);
 
     std::u16string Caption() const;
     void Caption(std::u16string_view text);

@@ -11,8 +11,8 @@ namespace form {
 // A picture control: encoded image bytes built into the program, shown scaled to the rectangle.
 class Picture final : public Control {
 public:
-    Picture(Form& form, std::string name, UnitRect rect, std::span<const std::uint8_t> encoded)
-        : Control(form, std::move(name), rect, true)
+    Picture(ControlHost& host, std::string name, UnitRect rect, std::span<const std::uint8_t> encoded)
+        : Control(host, std::move(name), rect, true)
         , m_encoded(encoded)
     {
     }
