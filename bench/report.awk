@@ -116,6 +116,8 @@ END {
         print "outside through X DAMAGE: a frame counts once nothing more is drawn for 300 ms. `floor` is"
         print "`bench/floor_client.c`, the least xcb client that maps a window of the same size and puts one image in it."
         print "The density is the session's `Xft.dpi`. The programs measured are the release build."
+        print "The machine is shared: the load average above says how much else ran; compare ratios of one run."
+        print "The scalers of the picture are compared by `./scripts/scaler-quality` (figures in README.md)."
     } else {
         print ""
         print "Side by side under Xvfb: medians of " runs " runs (" mode ")"

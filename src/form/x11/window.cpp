@@ -158,9 +158,10 @@ void Window::make_base()
     m_base->confirm_attached();
     // The labels' pieces are composed in bands of 64 rows and sent through the connection, which
     // copies them, so the band is painted again at once and the picture stays the one large
-    // buffer. Measured on a loaded machine against a buffer shared for a whole frame: 0.7 MiB
-    // less resident, a page turn 0.5 to 0.9 ms slower; waiting for a shared band to be read
-    // was slower still, and giving a frame's buffer back after it slower again (refaults).
+    // buffer. Measured on a loaded machine against a buffer shared for a whole frame: 0.75 MiB
+    // less resident at 96 dpi (3 MiB at 192), a page turn 0.9 ms slower (1.5 ms at 192);
+    // waiting for a shared band to be read was slower still, and giving a frame's shared
+    // buffer back after it slower again (its pages fault in on both sides).
     std::size_t scratch = static_cast<std::size_t>(m_width) * 64;
     m_scratch = std::make_unique<ImageBuffer>(c, false, scratch, m_converter);
 }
