@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from wine_window import Checks, Screen, ended, probe, run, running, wine_output
+from wine_window import Checks, Screen, ended, on_screen, probe, run, running, wine_output
 
 
 PROGRAM, PROBE, SHOTS = sys.argv[1:4]
@@ -51,12 +51,7 @@ def failing_click(how, shots, check, while_reported=None):
         if not check("the window appears", "origin" in info, str(info)):
             return
         origin = tuple(int(v) for v in info["origin"].split())
-        # The window exists before it is on the screen.
-        for _ in range(50):
-            before = Screen(origin, os.path.join(SHOTS, f"{shots}-1-start.png"))
-            if before.text_pixels(HEADING) >= 50:
-                break
-            time.sleep(0.1)
+        before = on_screen(origin, os.path.join(SHOTS, f"{shots}-1-start.png"))
         main_windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
         how(origin, check)
         box = []

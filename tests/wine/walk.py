@@ -13,7 +13,7 @@ import os
 import sys
 
 import wine_window
-from wine_window import HEIGHT, WIDTH, Checks, Screen, close_with_alt_f4, ended, probe, run, running
+from wine_window import HEIGHT, WIDTH, Checks, Screen, close_with_alt_f4, ended, on_screen, probe, run, running
 
 PROGRAM, PROBE, EDITION, SHOTS = sys.argv[1:5]
 NAME = os.path.splitext(os.path.basename(PROGRAM))[0]
@@ -39,6 +39,7 @@ with running(PROGRAM) as process:
           str(styles))
     check("class takes double-clicks", info.get("dblclks") == "1")
     origin = tuple(int(v) for v in info["origin"].split())
+    start = on_screen(origin, os.path.join(SHOTS, f"{NAME}-01-welcome.png"))
 
     windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
     check("one X window titled Pagewise", len(windows) == 1, str(windows))
@@ -54,7 +55,7 @@ with running(PROGRAM) as process:
     def click(rect, repeat=1):
         wine_window.click(origin, rect, repeat)
 
-    shot_number = 0
+    shot_number = 1  # the start-up screen is the first
 
     def shot(label):
         global shot_number
@@ -67,7 +68,6 @@ with running(PROGRAM) as process:
               (n >= 15) == next_shown and (p >= 15) == prev_shown and (n >= 15 or n < 3) and (p >= 15 or p < 3),
               f"text pixels: Next {n}, Previous {p}")
 
-    start = shot("welcome")
     check("start: heading and body are drawn", start.text_pixels(HEADING) >= 50 and
           start.text_pixels((32, 96, 609, 417)) >= 500)
     buttons(start, "start", False, False)

@@ -86,6 +86,17 @@ def click(origin, rect, repeat=1):
     time.sleep(0.5)
 
 
+def on_screen(origin, path, heading=(32, 56, 601, 89)):
+    """The client area once the window is on the screen: a window exists, and is found, before its
+    first frame is shown. Waits up to five seconds for the heading's text."""
+    for _ in range(50):
+        screen = Screen(origin, path)
+        if screen.text_pixels(heading) >= 50:
+            break
+        time.sleep(0.1)
+    return screen
+
+
 class Screen:
     """The client area as RGB bytes, taken from the X server's root window."""
 
