@@ -7,13 +7,7 @@ set -u
 english=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
-}
+. "$here/../support/checks.sh"
 absent_compositor="pagewise-absent-$$"
 
 start_xserver
@@ -30,5 +24,4 @@ check "no compositor and no X display: status 1 (got $status)" [ "$status" -eq 1
 check "... with one line that names the compositor ($(head -c 200 "$work_dir/stderr"))" \
     [ "$(cat "$work_dir/stderr")" = "Pagewise: cannot connect to the Wayland compositor \"$absent_compositor\"" ]
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -15,19 +15,7 @@ failing_viewer=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
 . "$here/../support/compositor.sh"
-passed=0
-failed=0
-
-check() { # description, then a command that must succeed
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-    fi
-}
+. "$here/../support/checks.sh"
 
 for program in "$english" "$german" "$virtual_pointer" "$failing_viewer"; do
     if ! wayland_user_can_run "$program"; then
@@ -60,7 +48,7 @@ click_at() { # x y in the window's logical pixels
 }
 # The window as the compositor shows it, at the output's resolution. (grim's own -g region comes
 # out shifted on sway 1.7's headless output, so the whole output is taken and cut.)
-shot() { # name
+grab() { # name
     rm -f "$shots/screen.png"
     $wayland_user grim "$shots/screen.png" &&
         convert "$shots/screen.png" -crop "$((width * scale))x$((height * scale))+$((left * scale))+$((top * scale))" \
@@ -71,12 +59,14 @@ same_as_rendered() { # name, edition, page: the screen shows the page as rendere
     "$pages_tool" --edition "$2" --page "$3" --dpi $((96 * scale)) --png "$work_dir/rendered.png" || return 1
     local attempt
     for attempt in 1 2 3 4 5; do
-        local ae
-        ae=$(compare -metric AE "$(shot "$1")" "$work_dir/rendered.png" null: 2>&1)
-        [ "$ae" = 0 ] && return 0
-        [ -n "${PAGEWISE_WAYLAND_DEBUG:-}" ] && echo "$1: $ae pixels differ" && cp "$work_dir/$1.png" "$work_dir/rendered.png" "$PAGEWISE_WAYLAND_DEBUG/"
+        same_picture "$(grab "$1")" "$work_dir/rendered.png" && return 0
         sleep 0.1
     done
+    # Kept for a look where screenshots are asked for: what the screen showed, and the page.
+    if [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
+        cp "$work_dir/$1.png" "$PAGEWISE_SCREENSHOTS/$1-on-screen.png"
+        cp "$work_dir/rendered.png" "$PAGEWISE_SCREENSHOTS/$1-rendered.png"
+    fi
     return 1
 }
 
@@ -186,7 +176,7 @@ on_output() { # output, its left edge, its scale, page: the window there shows t
         convert "$shots/output.png" -crop "$((width * $3))x$((height * $3))+$(((left - $2) * $3))+$((top * $3))" \
             +repage "$work_dir/on-output.png" &&
         "$pages_tool" --edition en --page "$4" --dpi $((96 * $3)) --png "$work_dir/rendered.png" &&
-        [ "$(compare -metric AE "$work_dir/on-output.png" "$work_dir/rendered.png" null: 2>&1)" = 0 ]
+        same_picture "$work_dir/on-output.png" "$work_dir/rendered.png"
 }
 moved_to() { # output, left edge, scale
     $wayland_user swaymsg -q "[pid=$pid]" move absolute position $(($2 + 10)) 0
@@ -222,7 +212,7 @@ before=none
 until [ "$(box_line)" = "$before" ]; do before=$(box_line); sleep 0.2; done
 IFS=$'\t' read -r title app_id left top width height <<<"$before"
 check "... titled with the program's name (got $title)" [ "$title" = Pagewise ]
-[ -n "${PAGEWISE_SCREENSHOTS:-}" ] && cp "$(shot message-box)" "$PAGEWISE_SCREENSHOTS/wayland-message-box.png"
+[ -n "${PAGEWISE_SCREENSHOTS:-}" ] && cp "$(grab message-box)" "$PAGEWISE_SCREENSHOTS/wayland-message-box.png"
 click_at 180 105
 if ends_within "$pid" 5; then
     wait "$pid"
@@ -252,5 +242,4 @@ else
     check "a killed compositor ends the program" false
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

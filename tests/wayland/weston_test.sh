@@ -9,19 +9,7 @@ pages_tool=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
 . "$here/../support/compositor.sh"
-passed=0
-failed=0
-
-check() { # description, then a command that must succeed
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-    fi
-}
+. "$here/../support/checks.sh"
 
 if ! wayland_user_can_run "$english"; then
     echo "FAIL: user $wayland_uid cannot run $english: the build tree must be readable by all" >&2
@@ -67,5 +55,4 @@ else
     check "a killed compositor ends the program" false
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary
