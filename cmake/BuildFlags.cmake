@@ -41,3 +41,8 @@ endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 endif()
+
+# A Windows program's header holds the time it was linked, unless told to leave it at zero.
+if(MINGW)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()

@@ -16,7 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The runtime libraries are linked in, so the program needs nothing but the DLLs every Windows has.
-# The header's link time is left at zero, so that the same sources make the same program.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Release programs carry no symbol tables: nothing on Windows reads them.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
