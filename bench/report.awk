@@ -51,7 +51,7 @@ function entry_table(list, against,    n, e, a, i, cells, k) {
     for (i = 1; i <= n; i++) cells[i + 1] = e[i]
     k = n + 1
     split(against, a, " ")
-    for (i = 1; i in a; i++) { cells[++k] = e[1] " / " a[i]; sub(/@[0-9]+/, "", cells[k]) }
+    for (i = 1; i in a; i++) { cells[++k] = e[1] " / " a[i]; gsub(/@[0-9]+/, "", cells[k]) }
     head(k, cells)
     figure_row("first complete frame (ms)", "first_frame_ms", 2, list, against)
     figure_row("window mapped (ms)", "map_ms", 2, list, against)
