@@ -64,7 +64,8 @@ else
     fail "failing click: no window"
 fi
 
-# The accessibility bus goes away under a running program: the window goes on working.
+# The accessibility bus and its launcher go away under a running program: the window goes on
+# working.
 "$1" 2>"$work_dir/vanishing.stderr" &
 pid=$!
 track_pid "$pid"
@@ -73,6 +74,7 @@ if [ -n "$window" ]; then
     client click Pagewise Label4 || fail "vanishing bus: the client could not click"
     sleep 0.5
     stop_process "$launcher_pid"
+    stop_process "$a11y_bus_pid"
     sleep 0.5
     # shellcheck disable=SC2046
     xdotool mousemove --window "$window" $("$viewer" en centre Label5) click 1

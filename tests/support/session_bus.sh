@@ -5,9 +5,10 @@
 #       Starts a dbus-daemon of its own on a socket in work_dir and at-spi-bus-launcher on it,
 #       sets the session's accessibility status (IsEnabled) as a screen reader sets it, and
 #       exports DBUS_SESSION_BUS_ADDRESS. Sets session_socket, a11y_socket (the accessibility
-#       bus's socket), session_pid and launcher_pid. Exits 1 when either does not come up.
+#       bus's socket), session_pid, launcher_pid and a11y_bus_pid (the accessibility bus's
+#       daemon). Exits 1 when either does not come up.
 #   set_accessibility on|off    switches the status of the current session bus
-#   stop_session_bus            ends the launcher and the bus by process id
+#   stop_session_bus            ends the launcher and both buses by process id
 # Everything started here is also ended at exit, through xserver.sh's trap. The bus and the
 # launcher keep their settings in memory and their sockets in work_dir: the launcher would
 # otherwise store the status in the user's settings database, which every other session (and
@@ -50,12 +51,16 @@ start_session_bus()
     done
     a11y_socket=$(echo "$a11y_address" | sed -n 's/.*unix:path=\([^,]*\).*/\1/p')
     [ -n "$a11y_socket" ] || { echo "FAIL: at-spi-bus-launcher did not start" >&2; exit 1; }
+    # The launcher's own bus daemon outlives it when it is stopped: it is ended by its id too.
+    a11y_bus_pid=$(ps -o pid= --ppid "$launcher_pid" | tr -d ' ' | head -n 1)
+    [ -z "$a11y_bus_pid" ] || track_pid "$a11y_bus_pid"
     set_accessibility "$1"
 }
 
 stop_session_bus()
 {
     stop_process "$launcher_pid"
+    [ -z "$a11y_bus_pid" ] || stop_process "$a11y_bus_pid"
     stop_process "$session_pid"
     unset DBUS_SESSION_BUS_ADDRESS
 }
