@@ -45,6 +45,8 @@ looks_like() { # screenshot, expected
     [ "${error%.*}" -le "$tolerance" ] 2>/dev/null || { echo "    largest channel error ${error}/65535" >&2; return 1; }
 }
 
+shot_looks_like() { shot "$window" "$work_dir/shot.png" && looks_like "$work_dir/shot.png" "$1" 2>/dev/null; }
+
 run_on() { # what, expected bits or "refused"
     local what=$1 bits=$2
     "$program" 2>"$work_dir/stderr" &
@@ -69,13 +71,13 @@ run_on() { # what, expected bits or "refused"
         stop_process "$pid"
         return
     fi
-    sleep 0.3
-    shot "$window" "$work_dir/shot.png"
-    check "$what: the start-up page at $bits bits" looks_like "$work_dir/shot.png" "$(expected start-up $bits)"
+    local start
+    start=$(expected start-up $bits)
+    check "$what: the start-up page at $bits bits" eventually shot_looks_like "$start"
     xdotool mousemove --window "$window" 258 24 click 1
-    sleep 0.5
-    shot "$window" "$work_dir/shot.png"
-    check "$what: Interface after a click at $bits bits" looks_like "$work_dir/shot.png" "$(expected "Interface 1" $bits)"
+    local interface
+    interface=$(expected "Interface 1" $bits)
+    check "$what: Interface after a click at $bits bits" eventually shot_looks_like "$interface"
     stop_process "$pid"
 }
 

@@ -49,6 +49,12 @@ size_settles() { # [=] SIZE
 form_as_rendered() { # screenshot, page
     convert "$1" -crop 639x478+0+0 +repage "$work_dir/form.png" && same_picture "$work_dir/form.png" "$work_dir/$2.png"
 }
+# A fresh capture into FILE, then CHECK FILE ARGUMENTS...
+shot_then() { # check, file, arguments...
+    local what=$1 file=$2
+    shift 2
+    shot "$window" "$file" && "$what" "$file" "$@"
+}
 # Everything right of and below the form is black: with the form blacked out, one colour is left.
 outside_is_black() { # screenshot
     [ "$(convert "$1" -fill black -draw 'rectangle 0,0,638,477' -format '%k %[fx:p{0,0}.r+p{0,0}.g+p{0,0}.b]' info:)" = "1 0" ]
@@ -67,8 +73,7 @@ top=$(echo "$extents" | cut -d, -f3 | tr -d ' ')
 check "$wm: a title bar above the window (frame extents $extents)" [ "${top:-0}" -ge 10 ]
 check "$wm: the manager offers no resizing and no maximising" \
     sh -c "! xprop -id $window _NET_WM_ALLOWED_ACTIONS | grep -Eq 'ACTION_(RESIZE|MAXIMIZE)'"
-shot "$window" "$work_dir/start.png"
-check "$wm: the window shows the start-up page" same_picture "$work_dir/start.png" "$work_dir/start-up.png"
+check "$wm: the window shows the start-up page" window_shows "$window" "$work_dir/start.png" "$work_dir/start-up.png"
 
 # Each way a manager may enlarge a window despite its hints; the one it honours must look right.
 enlarged=0
@@ -82,9 +87,10 @@ for way in maximise fullscreen forced-size; do
     size=$(size_of)
     if [ "$size" != 639x478 ]; then
         enlarged=$((enlarged + 1))
-        shot "$window" "$work_dir/$way.png"
-        check "$wm: $way to $size: the form as rendered at the top left" form_as_rendered "$work_dir/$way.png" start-up
-        check "$wm: $way to $size: black beyond the form, nothing stale" outside_is_black "$work_dir/$way.png"
+        check "$wm: $way to $size: the form as rendered at the top left" \
+            eventually shot_then form_as_rendered "$work_dir/$way.png" start-up
+        check "$wm: $way to $size: black beyond the form, nothing stale" \
+            eventually shot_then outside_is_black "$work_dir/$way.png"
     fi
     case $way in
     maximise) wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz ;;
@@ -104,8 +110,7 @@ check "$wm: minimised" state_becomes Iconic
 wmctrl -i -a "$window"
 check "$wm: restored" state_becomes Normal
 sleep 0.3
-shot "$window" "$work_dir/restored.png"
-check "$wm: restored as rendered" same_picture "$work_dir/restored.png" "$work_dir/start-up.png"
+check "$wm: restored as rendered" window_shows "$window" "$work_dir/restored.png" "$work_dir/start-up.png"
 
 # Another window over it, then gone again.
 origin=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "+" y }')
@@ -117,14 +122,13 @@ shot "$window" "$work_dir/covered.png"
 check "$wm: another window covers it" sh -c "! compare -metric AE '$work_dir/covered.png' '$work_dir/start-up.png' null: >/dev/null 2>&1"
 stop_process "$cover"
 sleep 0.5
-shot "$window" "$work_dir/uncovered.png"
-check "$wm: uncovered, it is repainted as rendered" same_picture "$work_dir/uncovered.png" "$work_dir/start-up.png"
+check "$wm: uncovered, it is repainted as rendered" \
+    window_shows "$window" "$work_dir/uncovered.png" "$work_dir/start-up.png"
 
 xdotool mousemove --window "$window" 258 24 click 1
 sleep 0.5
-shot "$window" "$work_dir/interface.png"
 check "$wm: a click on Interface through the frame shows its page" \
-    same_picture "$work_dir/interface.png" "$work_dir/Interface 1.png"
+    window_shows "$window" "$work_dir/interface.png" "$work_dir/Interface 1.png"
 
 wmctrl -i -c "$window"
 if ends_within "$pid" 10; then

@@ -55,8 +55,8 @@ run_program() { # binary, class, edition
         <<<"$(xprop -id "$window" WM_CLIENT_MACHINE)"
     check "$class: window icon" grep -q "Icon (48 x 48)" <<<"$(xprop -id "$window" _NET_WM_ICON | head -n 3)"
 
-    local start
-    start=$(shot_png "$class-start")
+    check "$class: start-up as rendered" shows_rendered "$class-start" "$edition" start-up
+    local start="$work/$class-start.png"
     for x in 16 117 218 318 419 520; do
         check "$class: topic caption at $x" has_text "$start" "$x" 16 81 17
     done
@@ -72,8 +72,8 @@ run_program() { # binary, class, edition
     fi
 
     click_at 258 24 # Interface
-    local interface1
-    interface1=$(shot_png "$class-interface1")
+    check "$class: Interface 1 as rendered" shows_rendered "$class-interface1" "$edition" "Interface 1"
+    local interface1="$work/$class-interface1.png"
     check "$class: Interface shows Next" has_text "$interface1" 528 448 81 17
     check "$class: Interface hides Previous" no_text "$interface1" 24 448 113 17
     if [ "$edition" = de ]; then
@@ -84,8 +84,8 @@ run_program() { # binary, class, edition
     click_at 560 456 # Next: Interface 2
     click_at 560 456 # Interface 3
     click_at 560 456 # Interface 4
-    local interface4
-    interface4=$(shot_png "$class-interface4")
+    check "$class: Interface 4 as rendered" shows_rendered "$class-interface4" "$edition" "Interface 4"
+    local interface4="$work/$class-interface4.png"
     check "$class: Interface 4 hides Next" no_text "$interface4" 512 448 97 17
     check "$class: Interface 4 shows Previous" has_text "$interface4" 24 448 113 17
     click_at 560 456 # where Next was: nothing happens
@@ -93,10 +93,10 @@ run_program() { # binary, class, edition
     click_at 60 456 # Previous: Interface 3
     click_at 60 456 # Interface 2
     click_at 60 456 # Interface 1
-    check "$class: back on Interface 1" cmp -s "$interface1" "$(shot_png "$class-back")"
+    check "$class: back on Interface 1" window_shows "$window" "$work/$class-back.png" "$interface1"
     click_at 56 24 # Welcome
     if [ "$edition" = en ]; then
-        check "$class: the Welcome page is the start-up screen" cmp -s "$start" "$(shot_png "$class-welcome")"
+        check "$class: the Welcome page is the start-up screen" window_shows "$window" "$work/$class-welcome.png" "$start"
     fi
 
     walk_all_pages "$edition"
@@ -114,22 +114,25 @@ run_program() { # binary, class, edition
     fi
 }
 
-# Every page, reached as a user reaches it: its topic label, then Next as often as needed.
-same_as_rendered() { # screenshot, edition, page
-    "$pages_tool" --edition "$2" --page "$3" --png "$work/rendered.png" && same_picture "$1" "$work/rendered.png"
+# The window shows the page as the page renderer draws it (waiting for a busy machine to
+# repaint), its screenshot in $work/NAME.png.
+shows_rendered() { # name, edition, page [, dpi]
+    local rendered="$work/rendered-$2-${3// /-}-${4:-96}.png"
+    [ -e "$rendered" ] || "$pages_tool" --edition "$2" --page "$3" --dpi "${4:-96}" --png "$rendered" || return 1
+    window_shows "$window" "$work/$1.png" "$rendered"
 }
+# Every page, reached as a user reaches it: its topic label, then Next as often as needed.
 walk_all_pages() { # edition
     local topic_x=(56 157 258 358 459 560)
     local pages=("Welcome:0:0" "Installation:1:0" "Interface 1:2:0" "Interface 2:2:1" "Interface 3:2:2"
         "Interface 4:2:3" "Quick Tips 1:3:0" "Quick Tips 2:3:1" "History 1:4:0" "History 2:4:1"
         "History 3:4:2" "History 4:4:3" "Credits:5:0")
-    local entry page topic nexts shown
+    local entry page topic nexts
     for entry in "${pages[@]}"; do
         IFS=: read -r page topic nexts <<<"$entry"
         click_at "${topic_x[$topic]}" 24
         for _ in $(seq "$nexts"); do click_at 560 456; done
-        shown=$(shot_png "$class-page-${page// /-}")
-        check "$class: $page on the screen is the page as rendered" same_as_rendered "$shown" "$1" "$page"
+        check "$class: $page on the screen is the page as rendered" shows_rendered "$class-page-${page// /-}" "$1" "$page"
     done
 }
 
@@ -158,11 +161,9 @@ start_on_this_server() { # binary
 other_server -extension MIT-SHM
 check "the test server really lacks shared memory" sh -c '! xdpyinfo | grep -q MIT-SHM'
 start_on_this_server "$english"
-check "without shared memory: the start-up screen as rendered" \
-    same_as_rendered "$(shot_png no-shm-start)" en start-up
+check "without shared memory: the start-up screen as rendered" shows_rendered no-shm-start en start-up
 click_at 258 24
-check "without shared memory: a click repaints as rendered" \
-    same_as_rendered "$(shot_png no-shm-interface)" en "Interface 1"
+check "without shared memory: a click repaints as rendered" shows_rendered no-shm-interface en "Interface 1"
 stop_process "$other_pid"
 end_other_server
 
@@ -171,11 +172,11 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	120"
 start_on_this_server "$german"
 geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 check "at 120 dpi the client area is 799x598 (got $geometry)" [ "$geometry" = "799x598" ]
-scaled=$(shot_png dpi120-start)
-check "at 120 dpi Next is hidden at start" no_text "$scaled" 640 560 121 21
+check "at 120 dpi the start-up page as rendered at 120 dpi" shows_rendered dpi120-start de start-up 120
+check "at 120 dpi Next is hidden at start" no_text "$work/dpi120-start.png" 640 560 121 21
 click_at 322 30 # Interface, at 1.25 times its place
-scaled=$(shot_png dpi120-interface)
-check "at 120 dpi a click on Interface shows Next" has_text "$scaled" 640 560 121 21
+check "at 120 dpi a click on Interface shows its page" shows_rendered dpi120-interface de "Interface 1" 120
+check "at 120 dpi a click on Interface shows Next" has_text "$work/dpi120-interface.png" 640 560 121 21
 stop_process "$other_pid"
 end_other_server
 

@@ -6,6 +6,11 @@
 #   shot WINDOW FILE               the window's contents as PNG, without time stamps, so that two
 #                                  captures of the same screen compare equal byte for byte
 #   same_picture A B               true when two pictures have no pixel that differs
+#   window_shows WINDOW FILE EXPECTED [S]
+#                                  captures WINDOW into FILE until it equals the picture EXPECTED,
+#                                  for up to S seconds (default 10): a busy machine may take a
+#                                  moment to repaint after a click. True when it did
+#   eventually COMMAND...          runs COMMAND until it succeeds, for up to 10 s
 
 passed=0
 failed=0
@@ -31,3 +36,21 @@ checks_summary()
 shot() { import -window "$1" -define png:exclude-chunks=date,time "$2"; }
 
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+
+window_shows()
+{
+    shows_deadline=$(( $(now_ms) + ${4:-10} * 1000 ))
+    until shot "$1" "$2" && same_picture "$2" "$3"; do
+        [ "$(now_ms)" -lt "$shows_deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+eventually()
+{
+    eventually_deadline=$(( $(now_ms) + 10000 ))
+    until "$@"; do
+        [ "$(now_ms)" -lt "$eventually_deadline" ] || return 1
+        sleep 0.1
+    done
+}
