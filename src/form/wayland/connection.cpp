@@ -248,10 +248,29 @@ void Connection::rethrow_pending()
         std::rethrow_exception(std::exchange(m_pending_error, nullptr));
 }
 
-void Connection::dispatch()
+void Connection::dispatch(std::vector<pollfd> also, int timeout_ms)
 {
-    // Blocks in poll until the compositor sends something: no timers, nothing to do idle.
-    if (wl_display_dispatch(m_display) < 0)
+    // Events already queued are run without waiting.
+    if (wl_display_prepare_read(m_display) != 0) {
+        if (wl_display_dispatch_pending(m_display) < 0)
+            lost();
+        rethrow_pending();
+        return;
+    }
+    // A full socket (EAGAIN) is flushed the next time round; the requests stay queued.
+    if (wl_display_flush(m_display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(m_display);
+        lost();
+    }
+    also.insert(also.begin(), pollfd { wl_display_get_fd(m_display), POLLIN, 0 });
+    // Blocks until the compositor or another descriptor has something: nothing to do idle.
+    int ready = poll(also.data(), also.size(), timeout_ms);
+    if (ready > 0 && (also.front().revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (wl_display_read_events(m_display) < 0)
+            lost();
+    } else
+        wl_display_cancel_read(m_display);
+    if (wl_display_dispatch_pending(m_display) < 0)
         lost();
     rethrow_pending();
 }

@@ -1,5 +1,6 @@
 #include "form/wayland/event_loop.h"
 
+#include "form/atspi/bridge.h"
 #include "form/double_click.h"
 
 #include <optional>
@@ -17,7 +18,8 @@ public:
     {
     }
 
-    std::optional<std::string> failure;
+    // A click has been released over the form since the loop last looked.
+    bool clicked = false;
 
     void pointer_enter(wl_surface* surface, double x, double y) override
     {
@@ -44,10 +46,7 @@ public:
             return;
         }
         m_form.release(m_at);
-        // What the handler wrote is shown, also when it failed part-way.
-        m_window.update();
-        if (auto error = m_form.take_untrapped_error())
-            failure = std::move(error);
+        clicked = true;
     }
 
 private:
@@ -61,7 +60,8 @@ private:
 
 } // namespace
 
-LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std::string& failure)
+LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std::string& failure,
+    atspi::Bridge* screen_reader)
 {
     FormPointer pointer(window, form);
     connection.set_pointer_sink(&pointer);
@@ -69,11 +69,41 @@ LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std:
         Connection& connection;
         ~Unset() { connection.set_pointer_sink(nullptr); }
     } unset { connection };
-    for (;;) {
-        connection.dispatch();
-        if (pointer.failure) {
-            failure = *pointer.failure;
+    // After a click, by the pointer or a screen reader's action: what the handler wrote is
+    // shown, also when it failed part-way, and only then announced.
+    auto after_click = [&]() -> std::optional<LoopEnd> {
+        window.update();
+        if (auto error = form.take_untrapped_error()) {
+            failure = std::move(*error);
             return LoopEnd::HandlerFailed;
+        }
+        if (screen_reader)
+            screen_reader->shown();
+        return std::nullopt;
+    };
+    bool started = false;
+    bool active = false;
+    for (;;) {
+        if (screen_reader && screen_reader->dispatch()) {
+            if (auto end = after_click())
+                return *end;
+        } else {
+            std::vector<pollfd> waits;
+            if (screen_reader)
+                screen_reader->add_waits(waits);
+            connection.dispatch(std::move(waits), screen_reader ? screen_reader->timeout_ms() : -1);
+            if (std::exchange(pointer.clicked, false))
+                if (auto end = after_click())
+                    return *end;
+            if (screen_reader) {
+                // Assistive technology is looked for only once the first frame is committed.
+                if (!started && window.shown()) {
+                    started = true;
+                    screen_reader->start();
+                }
+                if (window.active() != active)
+                    screen_reader->set_active(active = window.active());
+            }
         }
         if (window.close_requested() || form.is_closed())
             return LoopEnd::Closed;

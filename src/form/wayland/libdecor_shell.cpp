@@ -17,7 +17,7 @@ struct Libdecor {
     X(libdecor_new) X(libdecor_unref) X(libdecor_decorate) X(libdecor_frame_unref) X(libdecor_frame_set_title)    \
     X(libdecor_frame_set_app_id) X(libdecor_frame_set_min_content_size) X(libdecor_frame_set_max_content_size)   \
     X(libdecor_frame_unset_capabilities) X(libdecor_frame_map) X(libdecor_state_new) X(libdecor_state_free)      \
-    X(libdecor_frame_commit) X(libdecor_frame_get_xdg_toplevel)
+    X(libdecor_frame_commit) X(libdecor_frame_get_xdg_toplevel) X(libdecor_configuration_get_window_state)
 #define PAGEWISE_DECLARE(name) decltype(&::name) name = nullptr;
     PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_DECLARE)
 #undef PAGEWISE_DECLARE
@@ -109,7 +109,13 @@ private:
         libdecor_state* state = self->m_library.libdecor_state_new(self->m_look.width, self->m_look.height);
         self->m_library.libdecor_frame_commit(frame, state, configuration);
         self->m_library.libdecor_state_free(state);
-        self->m_connection.guarded([self] { self->m_events.configured(); });
+        libdecor_window_state window_state = LIBDECOR_WINDOW_STATE_NONE;
+        bool active = self->m_library.libdecor_configuration_get_window_state(configuration, &window_state)
+            && (window_state & LIBDECOR_WINDOW_STATE_ACTIVE);
+        self->m_connection.guarded([self, active] {
+            self->m_events.activated(active);
+            self->m_events.configured();
+        });
     }
 
     static void close(libdecor_frame*, void* data)

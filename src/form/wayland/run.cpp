@@ -8,6 +8,7 @@
 //   only on stderr.
 #include "form/wayland/run.h"
 
+#include "form/atspi/bridge.h"
 #include "form/failure_report.h"
 #include "form/stamp.h"
 #include "form/wayland/connection.h"
@@ -16,6 +17,18 @@
 #include "form/wayland/window.h"
 
 namespace form::wayland {
+
+namespace {
+
+// Wayland tells no client where its window lies on the screen, so screen readers are given the
+// client area at (0,0), as other toolkits on Wayland do; sizes and positions within the window
+// stay right.
+class NoGlobalPosition final : public atspi::Host {
+public:
+    Point client_origin() override { return { 0, 0 }; }
+};
+
+} // namespace
 
 std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string& unavailable)
 {
@@ -29,8 +42,10 @@ std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string&
     try {
         stamp("connected");
         Window window(*connection, form, identity);
+        NoGlobalPosition position;
+        atspi::Bridge screen_reader(form, window.measurer(), position, std::string(identity.name));
         std::string failure;
-        if (dispatch_events(*connection, window, form, failure) == LoopEnd::Closed)
+        if (dispatch_events(*connection, window, form, failure, &screen_reader) == LoopEnd::Closed)
             return 0;
         show_message_box(*connection, identity, report_untrapped_error(identity.name, failure), window);
     } catch (...) {

@@ -17,6 +17,8 @@ public:
     // The compositor has said how it shows the window (the first time: it may now be drawn).
     virtual void configured() = 0;
     virtual void asked_to_close() = 0;
+    // Whether the compositor shows the window as the one the user works in (keyboard focus).
+    virtual void activated(bool active) = 0;
 };
 
 // What a window asks of the shell: a fixed-size, titled toplevel, framed by the compositor or

@@ -137,6 +137,7 @@ void Window::present()
     m_ready->held = true;
     m_ready = nullptr;
     m_uncommitted = {};
+    m_shown = true;
     m_connection.flush();
 }
 

@@ -34,6 +34,12 @@ public:
     bool close_requested() const { return m_close_requested; }
     bool draws_decorations() const { return m_shell->draws_decorations(); }
     xdg_toplevel* toplevel() const { return m_shell->toplevel(); }
+    // Whether a frame has been committed to the compositor yet.
+    bool shown() const { return m_shown; }
+    bool active() const { return m_active; }
+    // Lays text out as the window paints it now, across changes of density (which replace the
+    // painter).
+    TextMeasurer& measurer() { return m_measurer; }
 
     // Paints what the form reports dirty and shows it as soon as the compositor lets us.
     void update();
@@ -41,6 +47,7 @@ public:
 private:
     void configured() override;
     void asked_to_close() override { m_close_requested = true; }
+    void activated(bool active) override { m_active = active; }
 
     void compose();
     void present();
@@ -52,8 +59,25 @@ private:
     static void leave(void* data, wl_surface* surface, wl_output* output);
     static void preferred_scale(void* data, wp_fractional_scale_v1* fractional, std::uint32_t scale);
 
+    class CurrentPainter final : public TextMeasurer {
+    public:
+        explicit CurrentPainter(Window& window)
+            : m_window(window)
+        {
+        }
+        FontMetrics metrics(const FontSpec& font) override { return m_window.m_painter->metrics(font); }
+        void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override
+        {
+            m_window.m_painter->advances(font, text, x_after);
+        }
+
+    private:
+        Window& m_window;
+    };
+
     Connection& m_connection;
     Form& m_form;
+    CurrentPainter m_measurer { *this };
     int m_logical_width = 0;
     int m_logical_height = 0;
     wl_surface* m_surface = nullptr;
@@ -72,6 +96,8 @@ private:
     PixelRect m_uncommitted;      // changed since the last commit: the damage of the next one
     bool m_configured = false;
     bool m_close_requested = false;
+    bool m_shown = false;
+    bool m_active = false;
 };
 
 } // namespace form::wayland

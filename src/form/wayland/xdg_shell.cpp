@@ -45,8 +45,17 @@ void XdgShell::surface_configure(void* data, xdg_surface* surface, std::uint32_t
     self->m_connection.guarded([self] { self->m_events.configured(); });
 }
 
-// The size is ours alone; the states (activated, tiled) change nothing in what is drawn.
-void XdgShell::toplevel_configure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) { }
+// The size is ours alone, and the states change nothing in what is drawn; only whether the
+// window is activated is passed on, for screen readers.
+void XdgShell::toplevel_configure(void* data, xdg_toplevel*, std::int32_t, std::int32_t, wl_array* states)
+{
+    auto* self = static_cast<XdgShell*>(data);
+    bool active = false;
+    const auto* state = static_cast<const std::uint32_t*>(states->data);
+    for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i)
+        active = active || state[i] == XDG_TOPLEVEL_STATE_ACTIVATED;
+    self->m_connection.guarded([self, active] { self->m_events.activated(active); });
+}
 
 void XdgShell::toplevel_close(void* data, xdg_toplevel*)
 {
