@@ -10,6 +10,9 @@
         Performs "click" on one control and returns at once.
     atspi_client.py find APP
         Waits until APP is on the desktop.
+    atspi_client.py wayland APP EDITION PAGES_TOOL
+        The application APP as a native Wayland client shows it: its frame at the origin (Wayland
+        tells clients no global position), "click" on Label3 and the heading and its events after.
 Prints one line per failed check and exits 1 if there was any.
 """
 import json
@@ -255,6 +258,32 @@ def check_bad_requests(app):
     check("the program answers after the bad requests", int(role) == pyatspi.ROLE_TEXT)
 
 
+def check_wayland(app, edition, pages_tool):
+    check("the application has one child, the frame", app.childCount == 1)
+    frame = app[0]
+    check("the frame is a frame named Pagewise", frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Pagewise")
+    check("frame extents %s are the client area at the origin" % (extents(frame),),
+          extents(frame) == (0, 0, 639, 478))
+    pages = json.loads(subprocess.run([pages_tool, "--edition", edition, "--json"], capture_output=True,
+                                      text=True, check=True).stdout)
+    ids = by_id(frame)
+    events = []
+
+    def listen(event):
+        events.append((event.type, event.source.accessibleId))
+
+    pyatspi.Registry.registerEventListener(listen, "object:property-change:accessible-name")
+    pump(0.3)
+    check("click on Label3 is accepted", ids["Label3"].queryAction().doAction(0))
+    pump(1.0)
+    heading = page_record(pages, "Interface 1")["heading"]
+    check("after Label3: the heading is named %r (%r)" % (heading, ids["WelcomeUp"].name),
+          ids["WelcomeUp"].name == heading)
+    check("after Label3: the heading's new name announced (%s)" % events,
+          ("object:property-change:accessible-name", "WelcomeUp") in events)
+    pyatspi.Registry.deregisterEventListener(listen, "object:property-change:accessible-name")
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "find":
         return 0 if find_application(sys.argv[2]) is not None else 1
@@ -265,6 +294,13 @@ def main():
             return 1
         by_id(app[0])[sys.argv[3]].queryAction().doAction(0)
         return 0
+    if len(sys.argv) == 5 and sys.argv[1] == "wayland":
+        app = find_application(sys.argv[2])
+        if app is None:
+            print("FAILED: no application %s on the desktop" % sys.argv[2])
+            return 1
+        check_wayland(app, sys.argv[3], sys.argv[4])
+        return 1 if failures else 0
     if len(sys.argv) != 6 or sys.argv[1] != "check":
         print(__doc__, file=sys.stderr)
         return 2

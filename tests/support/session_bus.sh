@@ -9,6 +9,10 @@
 #       daemon). Exits 1 when either does not come up.
 #   set_accessibility on|off    switches the status of the current session bus
 #   stop_session_bus            ends the launcher and both buses by process id
+# For programs that run as another user (the Wayland tests' compositor user), set before
+# start_session_bus: session_bus_user, the command prefix that runs as that user (setpriv, which
+# keeps the environment), and session_bus_dir, a directory that user may write (work_dir by
+# default); the buses, the launcher and set_accessibility then run as that user.
 # Everything started here is also ended at exit, through xserver.sh's trap. The bus and the
 # launcher keep their settings in memory and their sockets in work_dir: the launcher would
 # otherwise store the status in the user's settings database, which every other session (and
@@ -21,17 +25,18 @@ set_accessibility()
 {
     value=false
     [ "$1" = on ] && value=true
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    ${session_bus_user:-} dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:IsEnabled "variant:boolean:$value" >/dev/null
 }
 
 start_session_bus()
 {
     session_count=$((session_count + 1))
-    session_socket="$work_dir/session-bus-$session_count"
-    session_runtime="$work_dir/runtime-$session_count"
-    mkdir -m 700 -p "$session_runtime"
-    GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" \
+    bus_dir=${session_bus_dir:-$work_dir}
+    session_socket="$bus_dir/session-bus-$session_count"
+    session_runtime="$bus_dir/runtime-$session_count"
+    ${session_bus_user:-} mkdir -m 700 -p "$session_runtime"
+    GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" ${session_bus_user:-} \
         dbus-daemon --session --nofork --nopidfile --address="unix:path=$session_socket" \
         >"$work_dir/session-bus-$session_count.log" 2>&1 &
     session_pid=$!
@@ -39,13 +44,13 @@ start_session_bus()
     for _ in $(seq 100); do [ -S "$session_socket" ] && break; sleep 0.05; done
     [ -S "$session_socket" ] || { echo "FAIL: dbus-daemon did not start" >&2; exit 1; }
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_socket"
-    GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" "$launcher" \
+    GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" ${session_bus_user:-} "$launcher" \
         >"$work_dir/launcher-$session_count.log" 2>&1 &
     launcher_pid=$!
     track_pid "$launcher_pid"
     a11y_address=""
     for _ in $(seq 100); do
-        a11y_address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        a11y_address=$(${session_bus_user:-} dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
             org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y_address" ] && break
         sleep 0.05
     done
