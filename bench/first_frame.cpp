@@ -72,11 +72,9 @@ struct Rect {
     }
 };
 
-template<class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template<class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template<class T>
-Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
+template<class T> Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
 
 // What the process has used so far, from /proc.
 struct ProcessFigures {
@@ -86,7 +84,7 @@ struct ProcessFigures {
     double cpu_ms = -1;         // utime + stime, in clock ticks' resolution
     double sched_cpu_ms = -1;   // time on a CPU in nanoseconds' resolution, where the kernel keeps it
     int shared_libraries = -1;
-    long minor_faults = -1;     // pages touched for the first time: most of a start-up's kernel time
+    long minor_faults = -1; // pages touched for the first time: most of a start-up's kernel time
 };
 
 ProcessFigures read_process(pid_t pid)
@@ -146,7 +144,7 @@ ProcessFigures read_process(pid_t pid)
 
 // One capture of the window's area, reduced to a hash: the frames are only ever compared.
 struct Capture {
-    double damage_ms;  // the last damage reported before the capture was asked for
+    double damage_ms; // the last damage reported before the capture was asked for
     std::size_t hash;
 };
 
@@ -194,7 +192,8 @@ public:
             if (now > deadline_ms) {
                 if (!m_window)
                     throw Failure("no window was mapped in time");
-                throw Failure(last_damage < 0 ? "nothing was drawn on the window" : "the window's content did not settle in time");
+                throw Failure(last_damage < 0 ? "nothing was drawn on the window"
+                                              : "the window's content did not settle in time");
             }
             if (!alive())
                 throw Failure("the program ended before its window settled");
@@ -353,7 +352,8 @@ Options parse(int argc, char** argv)
     for (; i < argc; ++i)
         options.argv.push_back(argv[i]);
     if (options.argv.empty())
-        throw Failure("usage: first_frame [--settle MS] [--idle S] [--click X,Y] [--timeout S] [--name N] -- PROGRAM [ARGS...]");
+        throw Failure(
+            "usage: first_frame [--settle MS] [--idle S] [--click X,Y] [--timeout S] [--name N] -- PROGRAM [ARGS...]");
     options.argv.push_back(nullptr);
     if (options.name.empty()) {
         std::string_view program = options.argv[0];
@@ -478,15 +478,13 @@ int measure(const Options& options)
     std::string line = "program=" + options.name + " first_frame_ms=" + fixed(first_frame - start)
         + " map_ms=" + fixed(observer.map_ms() - start) + " frames=" + std::to_string(observer.frames())
         + " rss_kib=" + std::to_string(after_start.rss_kib) + " hwm_kib=" + std::to_string(after_start.hwm_kib)
-        + " cpu_ms=" + fixed(after_start.cpu_ms, 0) + " sched_cpu_ms=" + fixed(after_start.sched_cpu_ms)
-        + " libraries=" + std::to_string(after_start.shared_libraries)
-        + " minor_faults=" + std::to_string(after_start.minor_faults);
+        + " cpu_ms=" + fixed(after_start.cpu_ms, 0) + " sched_cpu_ms=" + fixed(after_start.sched_cpu_ms) + " libraries="
+        + std::to_string(after_start.shared_libraries) + " minor_faults=" + std::to_string(after_start.minor_faults);
 
     if (options.idle_s > 0) {
         timespec idle { static_cast<time_t>(options.idle_s),
             static_cast<long>((options.idle_s - static_cast<double>(static_cast<time_t>(options.idle_s))) * 1e9) };
-        while (nanosleep(&idle, &idle) != 0) {
-        }
+        while (nanosleep(&idle, &idle) != 0) { }
         if (!child.alive())
             throw Failure("the program ended while idle");
         ProcessFigures after_idle = read_process(child.pid());

@@ -48,8 +48,8 @@ int main(int argc, char** argv)
         if ((event->response_type & 0x7f) == XCB_EXPOSE) {
             for (int y = 0; y < height; y += rows_per_request) {
                 int rows = height - y < rows_per_request ? height - y : rows_per_request;
-                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, (uint16_t)width, (uint16_t)rows, 0,
-                    (int16_t)y, 0, 24, (uint32_t)rows * width * 4, (const uint8_t*)(pixels + (size_t)y * width));
+                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, (uint16_t)width, (uint16_t)rows, 0, (int16_t)y,
+                    0, 24, (uint32_t)rows * width * 4, (const uint8_t*)(pixels + (size_t)y * width));
             }
             xcb_flush(c);
         }

@@ -19,11 +19,8 @@ static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LP
         EndPaint(window, &paint);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wparam, lparam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 
@@ -32,7 +29,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     (void)previous;
     (void)command_line;
     /* Made before the window: the floor measures the window's cost, not a drawing's. */
-    BITMAPINFO info = { { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 }, { { 0, 0, 0, 0 } } };
+    BITMAPINFO info
+        = { { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 }, { { 0, 0, 0, 0 } } };
     void* bits = NULL;
     HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     if (!bitmap)
@@ -44,7 +42,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     bitmap_dc = CreateCompatibleDC(NULL);
     SelectObject(bitmap_dc, bitmap);
 
-    WNDCLASSW window_class = { 0, window_proc, 0, 0, instance, NULL, LoadCursor(NULL, IDC_ARROW), NULL, NULL, L"floor" };
+    WNDCLASSW window_class
+        = { 0, window_proc, 0, 0, instance, NULL, LoadCursor(NULL, IDC_ARROW), NULL, NULL, L"floor" };
     RegisterClassW(&window_class);
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame = { 0, 0, width, height };

@@ -23,7 +23,8 @@ const manual::PageRecord& longest_page(const manual::PageCatalogue& catalogue)
 }
 
 // The layout itself, not the label's cached copy of it: a new caption always pays for this.
-void lay_out_body(benchmark::State& state, const editions::TextSet& texts, const manual::PageRecord& (*pick)(const manual::PageCatalogue&))
+void lay_out_body(benchmark::State& state, const editions::TextSet& texts,
+    const manual::PageRecord& (*pick)(const manual::PageCatalogue&))
 {
     viewer::Form1 window(texts);
     form::headless::Screen screen(window.form());
@@ -31,8 +32,8 @@ void lay_out_body(benchmark::State& state, const editions::TextSet& texts, const
     form::PixelRect rect = window.form().pixel_rect(window.welcome);
     std::size_t lines = 0;
     for (auto _ : state) {
-        auto laid_out = form::lay_out_text(page.body, window.welcome.font(), window.welcome.alignment(), rect,
-            screen.painter());
+        auto laid_out
+            = form::lay_out_text(page.body, window.welcome.font(), window.welcome.alignment(), rect, screen.painter());
         lines = laid_out.size();
         benchmark::DoNotOptimize(laid_out.data());
     }
@@ -42,15 +43,13 @@ void lay_out_body(benchmark::State& state, const editions::TextSet& texts, const
 
 void BM_LayOutLongestBody_German(benchmark::State& state)
 {
-    lay_out_body(state, editions::german,
-        [](const manual::PageCatalogue& catalogue) -> const manual::PageRecord& { return catalogue.page(manual::PageName::History1); });
+    lay_out_body(state, editions::german, [](const manual::PageCatalogue& catalogue) -> const manual::PageRecord& {
+        return catalogue.page(manual::PageName::History1);
+    });
 }
 BENCHMARK(BM_LayOutLongestBody_German)->Unit(benchmark::kMicrosecond);
 
-void BM_LayOutLongestBody_English(benchmark::State& state)
-{
-    lay_out_body(state, editions::english, longest_page);
-}
+void BM_LayOutLongestBody_English(benchmark::State& state) { lay_out_body(state, editions::english, longest_page); }
 BENCHMARK(BM_LayOutLongestBody_English)->Unit(benchmark::kMicrosecond);
 
 // Everything the program does before its first frame, from nothing: building the window,

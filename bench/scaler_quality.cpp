@@ -63,7 +63,8 @@ double psnr(const Image& a, const Image& b)
     double sum = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) {
         for (int shift = 0; shift <= 16; shift += 8) {
-            double d = static_cast<double>((a.pixels[i] >> shift) & 0xff) - static_cast<double>((b.pixels[i] >> shift) & 0xff);
+            double d = static_cast<double>((a.pixels[i] >> shift) & 0xff)
+                - static_cast<double>((b.pixels[i] >> shift) & 0xff);
             sum += d * d;
         }
     }
@@ -100,9 +101,9 @@ Image pixman_scale(const Image& source, int width, int height, pixman_filter_t f
         int n = 0;
         double sx = std::max(1.0, static_cast<double>(source.width) / width);
         double sy = std::max(1.0, static_cast<double>(source.height) / height);
-        pixman_fixed_t* params = pixman_filter_create_separable_convolution(&n, pixman_double_to_fixed(sx),
-            pixman_double_to_fixed(sy), PIXMAN_KERNEL_LANCZOS3, PIXMAN_KERNEL_LANCZOS3, PIXMAN_KERNEL_IMPULSE,
-            PIXMAN_KERNEL_IMPULSE, 4, 4);
+        pixman_fixed_t* params
+            = pixman_filter_create_separable_convolution(&n, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy),
+                PIXMAN_KERNEL_LANCZOS3, PIXMAN_KERNEL_LANCZOS3, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE, 4, 4);
         pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
         std::free(params);
     } else {
@@ -153,7 +154,8 @@ int main(int argc, char** argv)
         auto row = [&](const char* method, const std::function<Image()>& make) {
             Image result = make();
             double ms = median_ms([&] { (void)make(); }, runs);
-            std::printf("| %d | %dx%d | %s | %.2f | %.2f |\n", dpi, width, height, method, ms, psnr(result, *reference));
+            std::printf(
+                "| %d | %dx%d | %s | %.2f | %.2f |\n", dpi, width, height, method, ms, psnr(result, *reference));
         };
         auto decoded = [&] { return form::software::decode_jpeg(jpeg); };
         row("decode at 1:1 only (no scaling)", [&] { return decoded(); });
@@ -164,7 +166,8 @@ int main(int argc, char** argv)
         });
         row("pixman bilinear", [&] { return pixman_scale(decoded(), width, height, PIXMAN_FILTER_BILINEAR, false); });
         row("pixman best", [&] { return pixman_scale(decoded(), width, height, PIXMAN_FILTER_BEST, false); });
-        row("pixman separable Lanczos3", [&] { return pixman_scale(decoded(), width, height, PIXMAN_FILTER_NEAREST, true); });
+        row("pixman separable Lanczos3",
+            [&] { return pixman_scale(decoded(), width, height, PIXMAN_FILTER_NEAREST, true); });
         // The decoder scales by n/8 only: where that hits the size exactly it is one step, else
         // the next larger n/8 is decoded and pixman brings it down.
         int eighths = (width * 8 + original.width - 1) / original.width;
@@ -174,8 +177,10 @@ int main(int argc, char** argv)
             if (w == width && h == height) {
                 row("DCT scaling", [&] { return decode_scaled(jpeg, width, height).value(); });
             } else {
-                row("DCT scaling to the next n/8 up, pixman bilinear down",
-                    [&] { return pixman_scale(decode_scaled(jpeg, w, h).value(), width, height, PIXMAN_FILTER_BILINEAR, false); });
+                row("DCT scaling to the next n/8 up, pixman bilinear down", [&] {
+                    return pixman_scale(
+                        decode_scaled(jpeg, w, h).value(), width, height, PIXMAN_FILTER_BILINEAR, false);
+                });
             }
         }
     }

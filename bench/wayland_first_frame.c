@@ -38,8 +38,9 @@ static int send_message(int fd, uint32_t type, const char* payload)
     memcpy(header, magic, 6);
     memcpy(header + 6, &length, 4);
     memcpy(header + 10, &type, 4);
-    return write(fd, header, sizeof header) == (ssize_t)sizeof header
-        && write(fd, payload, length) == (ssize_t)length ? 0 : -1;
+    return write(fd, header, sizeof header) == (ssize_t)sizeof header && write(fd, payload, length) == (ssize_t)length
+        ? 0
+        : -1;
 }
 
 static int read_all(int fd, char* into, size_t n)
@@ -205,13 +206,12 @@ int main(int argc, char** argv)
         /* The compositor configures the window once more and says which output it entered: a moment
          * after the map, and once only. */
         sleep(1);
-        long switches = status_field(pid, "voluntary_ctxt_switches:")
-            + status_field(pid, "nonvoluntary_ctxt_switches:");
+        long switches
+            = status_field(pid, "voluntary_ctxt_switches:") + status_field(pid, "nonvoluntary_ctxt_switches:");
         long cpu = cpu_ms(pid);
         sleep((unsigned)idle);
         printf(" idle_wakeups=%ld idle_cpu_ms=%ld",
-            status_field(pid, "voluntary_ctxt_switches:") + status_field(pid, "nonvoluntary_ctxt_switches:")
-                - switches,
+            status_field(pid, "voluntary_ctxt_switches:") + status_field(pid, "nonvoluntary_ctxt_switches:") - switches,
             cpu_ms(pid) - cpu);
     }
     printf("\n");

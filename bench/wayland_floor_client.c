@@ -96,12 +96,10 @@ int main(int argc, char** argv)
     wl_surface_commit(surface);
     struct wl_shm_pool* pool = wl_shm_create_pool(shm, fd, (int32_t)bytes);
     struct wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
-    while (!configured && wl_display_dispatch(display) >= 0) {
-    }
+    while (!configured && wl_display_dispatch(display) >= 0) { }
     wl_surface_attach(surface, buffer, 0, 0);
     wl_surface_damage(surface, 0, 0, width, height);
     wl_surface_commit(surface);
-    while (!closed && wl_display_dispatch(display) >= 0) {
-    }
+    while (!closed && wl_display_dispatch(display) >= 0) { }
     return 0;
 }

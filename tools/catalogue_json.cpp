@@ -8,10 +8,7 @@ namespace tools {
 
 namespace {
 
-std::string json_ascii(std::string_view ascii)
-{
-    return json_string(std::u16string(ascii.begin(), ascii.end()));
-}
+std::string json_ascii(std::string_view ascii) { return json_string(std::u16string(ascii.begin(), ascii.end())); }
 
 } // namespace
 
@@ -39,8 +36,8 @@ std::string json_string(std::u16string_view text)
     return out + "\"";
 }
 
-std::string catalogue_json(std::string_view edition, const editions::TextSet& texts,
-    const manual::PageCatalogue& catalogue)
+std::string catalogue_json(
+    std::string_view edition, const editions::TextSet& texts, const manual::PageCatalogue& catalogue)
 {
     std::string out = "{\"edition\": " + json_ascii(edition);
     out += ",\n \"window_title\": " + json_string(texts.window_caption);

@@ -18,8 +18,8 @@ void show_page(viewer::Form1& window, std::string_view page_name);
 // label, then Next until its heading is up. "start-up" is the window before any click.
 // Drawn at the screen density given (96 dpi is the design's pixel for pixel). Throws
 // std::invalid_argument for a name the catalogue does not have.
-form::software::Image render_page(const editions::TextSet& texts, std::string_view page_name,
-    form::Density density = form::Density(96));
+form::software::Image render_page(
+    const editions::TextSet& texts, std::string_view page_name, form::Density density = form::Density(96));
 
 // All thirteen pages at half size in catalogue order, four to a row, each under its name.
 form::software::Image render_contact_sheet(const editions::TextSet& texts);

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: pagewise-pages --edition en|de (--page NAME --png FILE [--dpi 48..960] | --sheet FILE | --json | --check-fit)\n";
+constexpr std::string_view usage = "usage: pagewise-pages --edition en|de (--page NAME --png FILE [--dpi 48..960] | "
+                                   "--sheet FILE | --json | --check-fit)\n";
 
 // The densities a translator's text has to fit at: the common desktop scales of 100 to 200 %.
 constexpr std::array fit_densities { 96, 120, 144, 192 };
@@ -138,10 +138,12 @@ int main(int argc, char** argv)
         if (request->sheet)
             return write(*request->sheet, tools::render_contact_sheet(*request->texts)) ? 0 : 1;
         if (*request->page != "start-up" && !catalogue.page_named(*request->page)) {
-            std::cerr << "pagewise-pages: no page \"" << *request->page << "\"; pages: " << page_names(catalogue) << '\n';
+            std::cerr << "pagewise-pages: no page \"" << *request->page << "\"; pages: " << page_names(catalogue)
+                      << '\n';
             return 2;
         }
-        return write(*request->png, tools::render_page(*request->texts, *request->page, form::Density(request->dpi.value_or(96))))
+        return write(*request->png,
+                   tools::render_page(*request->texts, *request->page, form::Density(request->dpi.value_or(96))))
             ? 0
             : 1;
     } catch (const std::exception& error) {

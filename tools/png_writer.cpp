@@ -72,8 +72,8 @@ std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std:
     return png;
 }
 
-bool write_png(const std::filesystem::path& path, int width, int height, std::span<const std::uint32_t> pixels,
-    PngAlpha alpha)
+bool write_png(
+    const std::filesystem::path& path, int width, int height, std::span<const std::uint32_t> pixels, PngAlpha alpha)
 {
     std::vector<std::uint8_t> png = encode_png(width, height, pixels, alpha);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

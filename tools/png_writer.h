@@ -17,7 +17,7 @@ enum class PngAlpha {
 std::vector<std::uint8_t> encode_png(int width, int height, std::span<const std::uint32_t> pixels, PngAlpha alpha);
 
 // Returns false when the file cannot be written.
-bool write_png(const std::filesystem::path& path, int width, int height, std::span<const std::uint32_t> pixels,
-    PngAlpha alpha);
+bool write_png(
+    const std::filesystem::path& path, int width, int height, std::span<const std::uint32_t> pixels, PngAlpha alpha);
 
 } // namespace tools

@@ -22,8 +22,8 @@ namespace {
 bool is_break(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // The widest run of characters between spaces and line breaks.
-std::pair<std::u16string, int> widest_word(std::u16string_view text, const form::FontSpec& font,
-    form::TextMeasurer& measurer)
+std::pair<std::u16string, int> widest_word(
+    std::u16string_view text, const form::FontSpec& font, form::TextMeasurer& measurer)
 {
     std::pair<std::u16string, int> widest { {}, 0 };
     std::vector<int> x_after;

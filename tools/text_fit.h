@@ -24,7 +24,7 @@ struct LabelFit {
     int line_height = 0;
     int label_width = 0;
     int label_height = 0;
-    int ink_height = 0;     // from the label's top to below the lowest drawn pixel
+    int ink_height = 0; // from the label's top to below the lowest drawn pixel
     std::u16string widest_word;
     int widest_word_width = 0;
 

@@ -67,8 +67,8 @@ struct TextSet {
     // Indexed by PageName.
     std::array<PageText, page_count> pages;
 
-    UnitRect next_rect;    // nextp
-    UnitRect body_rect;    // welcome
+    UnitRect next_rect; // nextp
+    UnitRect body_rect; // welcome
 
     BuildIdentity identity;
 };

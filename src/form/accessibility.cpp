@@ -158,7 +158,7 @@ std::vector<AccessChange> Accessibility::take_changes()
         if (object < 0)
             continue;
         AccessChangeKind kind = write.property == Property::Visible ? AccessChangeKind::Showing
-            : role(object) == AccessRole::Text                     ? AccessChangeKind::Text
+            : role(object) == AccessRole::Text                      ? AccessChangeKind::Text
                                                                     : AccessChangeKind::Name;
         changes.push_back({ object, kind });
     }

@@ -8,7 +8,7 @@ namespace form {
 
 // What a program tells the backend about itself beyond its one form.
 struct ProgramIdentity {
-    std::string_view name;      // shown in error reports, e.g. "Pagewise"
+    std::string_view name;       // shown in error reports, e.g. "Pagewise"
     std::string_view class_name; // the window's class for the desktop, e.g. "pagewise"
     std::string_view desktop_id; // the desktop file's name without ".desktop", e.g. "io.github.pagewise.Pagewise"
 };

@@ -9,8 +9,8 @@ namespace form {
 
 namespace {
 
-FailureMessage report(std::string_view program, std::string_view prefix, std::string_view what,
-    std::u16string_view box_prefix)
+FailureMessage report(
+    std::string_view program, std::string_view prefix, std::string_view what, std::u16string_view box_prefix)
 {
     // One call, so that the line reaches stderr whole.
     std::fprintf(stderr, "%.*s: %.*s%.*s\n", static_cast<int>(program.size()), program.data(),

@@ -17,13 +17,13 @@ enum class Alignment { Left, Centre };
 // A font as the design names it. A label without a font of its own uses the window's default
 // font, which the backend chooses (an empty face name).
 struct FontSpec {
-    std::string face;   // empty: the windowing system's default font for windows
+    std::string face; // empty: the windowing system's default font for windows
     double points = 8;
     int weight = 400;
     bool underline = false;
     bool italic = false;
     bool strikeout = false;
-    int charset = 1;    // character set number as designs record it (1: default)
+    int charset = 1; // character set number as designs record it (1: default)
 
     bool is_default() const { return face.empty(); }
     friend bool operator==(const FontSpec&, const FontSpec&) = default;

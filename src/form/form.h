@@ -20,10 +20,10 @@ namespace form {
 struct FormDesign {
     std::string name;
     std::u16string caption;
-    int client_width = 0;  // layout units
-    int client_height = 0; // layout units
+    int client_width = 0;               // layout units
+    int client_height = 0;              // layout units
     std::span<const std::uint8_t> icon; // .ico bytes
-    std::optional<Color> back_color {};  // none: the controls cover the whole client area
+    std::optional<Color> back_color {}; // none: the controls cover the whole client area
 };
 
 // A window's contents, independent of any platform: the controls in their stacking order, hit

@@ -27,16 +27,13 @@ struct Point {
 struct PixelRect {
     int left = 0;
     int top = 0;
-    int right = 0; // exclusive
+    int right = 0;  // exclusive
     int bottom = 0; // exclusive
 
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
     constexpr bool empty() const { return right <= left || bottom <= top; }
-    constexpr bool contains(Point p) const
-    {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-    }
+    constexpr bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

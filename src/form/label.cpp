@@ -61,8 +61,8 @@ void Label::paint(Painter& painter, PixelRect rect, PixelRect clip) const
         painter.draw_text(m_font, line.text, { line.x, line.baseline }, m_fore_color, clip);
         if (m_font.underline && line.width > 0) {
             int top = line.baseline + metrics.underline_offset;
-            painter.fill_rect({ line.x, top, line.x + line.width, top + metrics.underline_thickness }, m_fore_color,
-                clip);
+            painter.fill_rect(
+                { line.x, top, line.x + line.width, top + metrics.underline_thickness }, m_fore_color, clip);
         }
     }
 }

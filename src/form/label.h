@@ -19,16 +19,16 @@ struct LabelDesign {
     bool visible = true;
     Alignment alignment = Alignment::Left;
     Color fore_color {};
-    FontSpec font {};    // default: the window's default font
+    FontSpec font {}; // default: the window's default font
     int tab_index = 0;
     std::optional<Color> back_color {}; // none: transparent, only the glyphs are drawn
-    int heading_level = 0; // above 0: assistive technology sees a heading of that level
+    int heading_level = 0;              // above 0: assistive technology sees a heading of that level
 };
 
 // A text label: the glyphs of its caption, laid out in its fixed rectangle, drawn over whatever
 // lies beneath it (the designed labels are transparent); a label with a back colour of its own,
-// as a message box's button, fills its rectangle first. Caption (read and write) and Visible (write) are the properties the
-// program's handlers use; each access goes through the form's access hook first.
+// as a message box's button, fills its rectangle first. Caption (read and write) and Visible (write) are the properties
+// the program's handlers use; each access goes through the form's access hook first.
 class Label final : public Control {
 public:
     Label(ControlHost& host, LabelDesign design);

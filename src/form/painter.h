@@ -15,9 +15,9 @@
 namespace form {
 
 struct FontMetrics {
-    int ascent = 0;      // pixels above the baseline
-    int line_height = 0; // distance between baselines of consecutive lines
-    int underline_offset = 0;    // pixels below the baseline to the underline's top
+    int ascent = 0;           // pixels above the baseline
+    int line_height = 0;      // distance between baselines of consecutive lines
+    int underline_offset = 0; // pixels below the baseline to the underline's top
     int underline_thickness = 1;
 };
 
@@ -36,8 +36,7 @@ public:
     // The picture's encoded bytes, scaled to fill dst; only the part inside clip is touched.
     virtual void draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip) = 0;
     // Draws only the glyphs (a transparent background), with the pen at x and baseline.
-    virtual void draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color,
-        PixelRect clip) = 0;
+    virtual void draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip) = 0;
     virtual void fill_rect(PixelRect rect, Color color, PixelRect clip) = 0;
 };
 

@@ -15,7 +15,8 @@ inline void stamp([[maybe_unused]] const char* name)
 #ifdef PAGEWISE_STAMPS
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "stamp %s %.3f\n", name, static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6);
+    std::fprintf(stderr, "stamp %s %.3f\n", name,
+        static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6);
 #endif
 }
 

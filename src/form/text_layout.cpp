@@ -56,8 +56,8 @@ private:
 
 } // namespace
 
-std::vector<LaidOutLine> lay_out_text(std::u16string_view text, const FontSpec& font, Alignment alignment,
-    PixelRect rect, TextMeasurer& measurer)
+std::vector<LaidOutLine> lay_out_text(
+    std::u16string_view text, const FontSpec& font, Alignment alignment, PixelRect rect, TextMeasurer& measurer)
 {
     std::vector<LaidOutLine> lines;
     if (rect.empty() || text.empty())

@@ -20,7 +20,7 @@ struct LaidOutLine {
 // width, each line left-aligned or centred, and only the lines whose top lies inside the
 // rectangle (the last of them is cut off at the bottom edge by clipping). A word wider than the
 // whole rectangle is broken between characters rather than lost.
-std::vector<LaidOutLine> lay_out_text(std::u16string_view text, const FontSpec& font, Alignment alignment,
-    PixelRect rect, TextMeasurer& measurer);
+std::vector<LaidOutLine> lay_out_text(
+    std::u16string_view text, const FontSpec& font, Alignment alignment, PixelRect rect, TextMeasurer& measurer);
 
 } // namespace form

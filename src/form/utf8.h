@@ -65,13 +65,19 @@ inline std::u16string from_utf8(std::string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+        std::size_t length = lead < 0x80 ? 1
+            : lead < 0xc2                ? 0
+            : lead < 0xe0                ? 2
+            : lead < 0xf0                ? 3
+            : lead < 0xf5                ? 4
+                                         : 0;
         char32_t c = length == 1 ? lead : lead & (0xff >> (length + 1));
         std::size_t n = 1;
         for (; n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80; ++n)
             c = (c << 6) | (static_cast<unsigned char>(text[i + n]) & 0x3f);
         constexpr char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-        bool valid = length != 0 && n == length && c >= smallest[length] && c <= 0x10ffff && (c < 0xd800 || c >= 0xe000);
+        bool valid
+            = length != 0 && n == length && c >= smallest[length] && c <= 0x10ffff && (c < 0xd800 || c >= 0xe000);
         append_utf16(out, valid ? c : 0xfffd);
         i += n;
     }

@@ -15,9 +15,9 @@ inline constexpr std::size_t topic_count = 6;
 
 struct PageRecord {
     Topic topic;
-    int number;                // place within the topic, from 1
+    int number; // place within the topic, from 1
     PageName page;
-    std::string_view name;     // never shown: "Interface 2"
+    std::string_view name; // never shown: "Interface 2"
     std::u16string_view heading_key;
     std::u16string_view body;
     bool next_shown;

@@ -68,8 +68,13 @@ constexpr form::Color label_colour { 0xff, 0xc0, 0x80 };
 // The heading's own font; the program maps it to its built-in face.
 form::FontSpec heading_font()
 {
-    return { .face = "MS Sans Serif", .points = 12, .weight = 400, .underline = true, .italic = false,
-        .strikeout = false, .charset = 161 };
+    return { .face = "MS Sans Serif",
+        .points = 12,
+        .weight = 400,
+        .underline = true,
+        .italic = false,
+        .strikeout = false,
+        .charset = 161 };
 }
 
 form::UnitRect edition_rect(const editions::UnitRect& r) { return { r.left, r.top, r.width, r.height }; }

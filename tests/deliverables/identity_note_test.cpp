@@ -25,8 +25,7 @@ using Fields = std::map<std::string, std::string>;
 
 constexpr std::uint32_t package_metadata_type = 0xcafe1a7e;
 
-template<typename Header, typename Section>
-std::optional<std::string> note_payload(const std::vector<char>& file)
+template<typename Header, typename Section> std::optional<std::string> note_payload(const std::vector<char>& file)
 {
     if (file.size() < sizeof(Header))
         return std::nullopt;
@@ -42,7 +41,8 @@ std::optional<std::string> note_payload(const std::vector<char>& file)
     const Section names = section_at(header.e_shstrndx);
     for (std::size_t i = 0; i < header.e_shnum; ++i) {
         const Section section = section_at(i);
-        if (section.sh_type != SHT_NOTE || std::strcmp(file.data() + names.sh_offset + section.sh_name, ".note.package"))
+        if (section.sh_type != SHT_NOTE
+            || std::strcmp(file.data() + names.sh_offset + section.sh_name, ".note.package"))
             continue;
         // One note: name size, payload size, type, the owner padded to four, the payload.
         std::uint32_t words[3];
@@ -92,8 +92,7 @@ std::optional<Fields> parse_flat_object(const std::string& json)
         std::string folded = *key;
         for (char& c : folded)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!value || !folded_keys.insert(folded).second || !fields.emplace(*key, *value).second
-            || at >= json.size())
+        if (!value || !folded_keys.insert(folded).second || !fields.emplace(*key, *value).second || at >= json.size())
             return std::nullopt;
         char next = json[at++];
         if (next == '}')
@@ -146,8 +145,9 @@ bool check(const editions::TextSet& texts, const std::string& package, const cha
     for (const auto& [key, value] : expected) {
         auto found = fields->find(key);
         if (found == fields->end() || found->second != value) {
-            std::cerr << path << ": " << key << " is " << (found == fields->end() ? "missing" : '"' + found->second + '"')
-                      << ", expected \"" << value << "\"\n";
+            std::cerr << path << ": " << key << " is "
+                      << (found == fields->end() ? "missing" : '"' + found->second + '"') << ", expected \"" << value
+                      << "\"\n";
             ok = false;
         }
     }

@@ -47,7 +47,8 @@ TEST(TextFit, AFooterLineTooManyAndAWordWiderThanItsLabelAreFound)
         EXPECT_FALSE(foot->word_too_wide()) << dpi;
         const tools::LabelFit* topic = find(fits, "Label1", dpi);
         ASSERT_NE(topic, nullptr) << dpi;
-        EXPECT_TRUE(topic->word_too_wide()) << dpi << " dpi: " << topic->widest_word_width << " of " << topic->label_width;
+        EXPECT_TRUE(topic->word_too_wide())
+            << dpi << " dpi: " << topic->widest_word_width << " of " << topic->label_width;
         EXPECT_EQ(topic->widest_word, u"Willkommensbildschirmbeschreibung");
         EXPECT_NE(tools::describe(*topic).find("\"Willkommensbildschirmbeschreibung\" is"), std::string::npos)
             << tools::describe(*topic);

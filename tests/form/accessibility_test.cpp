@@ -20,7 +20,6 @@ using form::AccessChangeKind;
 using form::AccessRole;
 using form::TextRange;
 
-
 struct Exposed {
     const char* control;
     AccessRole role;
@@ -189,8 +188,8 @@ TEST(Accessibility, EachWriteThatChangesSomethingIsAnnouncedOnceInOrderOnlyWhile
     m.set_announcing(true);
     m.do_action(win.object("Label1"), 0); // Heading, Body, PreviousHidden, NextHidden
     EXPECT_EQ(m.take_changes(),
-        (std::vector<AccessChange> {
-            { heading, AccessChangeKind::Name }, { body, AccessChangeKind::Text }, { next, AccessChangeKind::Showing } }));
+        (std::vector<AccessChange> { { heading, AccessChangeKind::Name }, { body, AccessChangeKind::Text },
+            { next, AccessChangeKind::Showing } }));
     EXPECT_TRUE(m.take_changes().empty());
 
     m.do_action(win.object("Label1"), 0); // the same page again changes nothing
@@ -203,8 +202,8 @@ TEST(Accessibility, EachWriteThatChangesSomethingIsAnnouncedOnceInOrderOnlyWhile
     EXPECT_EQ(changes[0], (AccessChange { next, AccessChangeKind::Showing }));
     EXPECT_EQ(changes[1], (AccessChange { heading, AccessChangeKind::Name }));
     EXPECT_EQ(changes[2], (AccessChange { body, AccessChangeKind::Text }));
-    EXPECT_NE(std::find(changes.begin() + 3, changes.end(), AccessChange { prev, AccessChangeKind::Showing }),
-        changes.end());
+    EXPECT_NE(
+        std::find(changes.begin() + 3, changes.end(), AccessChange { prev, AccessChangeKind::Showing }), changes.end());
 
     m.set_announcing(false);
     m.do_action(win.object("Label1"), 0);
@@ -226,14 +225,16 @@ TEST(Accessibility, TextReadsByLineAsTheWindowBreaksItAndByWord)
     for (TextRange r : m.lines(1))
         lines.push_back(piece(r));
     // Lines below the label's two visible ones still read as the window would break them.
-    EXPECT_EQ(lines, (std::vector<std::u16string> { u"Lines break", u"at spaces", u"", u"and at", u"breaks;",
-                         u"averyveryver", u"ylongword" }));
+    EXPECT_EQ(lines,
+        (std::vector<std::u16string> {
+            u"Lines break", u"at spaces", u"", u"and at", u"breaks;", u"averyveryver", u"ylongword" }));
 
     std::vector<std::u16string> words;
     for (TextRange r : m.words(1))
         words.push_back(piece(r));
-    EXPECT_EQ(words, (std::vector<std::u16string> { u"Lines", u"break", u"at", u"spaces", u"and", u"at", u"breaks;",
-                         u"averyveryverylongword" }));
+    EXPECT_EQ(words,
+        (std::vector<std::u16string> {
+            u"Lines", u"break", u"at", u"spaces", u"and", u"at", u"breaks;", u"averyveryverylongword" }));
 }
 
 TEST(Accessibility, QueriesAboutObjectsThatDoNotExistAnswerNothing)

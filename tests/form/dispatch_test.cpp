@@ -123,8 +123,8 @@ TEST(DoubleClickDetector, NeedsTheSecondPressCloseInTimeAndPlace)
         std::uint32_t after_ms;
         bool is_double;
     };
-    for (Case c : { Case { { 100, 100 }, 500, true }, Case { { 100, 100 }, 501, false },
-             Case { { 102, 98 }, 10, true }, Case { { 103, 100 }, 10, false }, Case { { 100, 97 }, 10, false } }) {
+    for (Case c : { Case { { 100, 100 }, 500, true }, Case { { 100, 100 }, 501, false }, Case { { 102, 98 }, 10, true },
+             Case { { 103, 100 }, 10, false }, Case { { 100, 97 }, 10, false } }) {
         form::DoubleClickDetector detector;
         EXPECT_FALSE(detector.is_second_press({ 100, 100 }, 5000));
         EXPECT_EQ(detector.is_second_press(c.second, 5000 + c.after_ms), c.is_double)
@@ -150,7 +150,7 @@ TEST_F(Dispatch, AFailingAccessIsReportedAndTheEarlierWritesStay)
         m_plain->Caption(u"first");
         m_under->Visible(false);
         m_plain->Caption(u"third"); // fails
-        m_under->Visible(true);    // never made
+        m_under->Visible(true);     // never made
     });
     click({ 45, 15 });
     EXPECT_EQ(m_plain->caption_text(), u"first");

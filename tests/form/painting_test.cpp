@@ -20,13 +20,15 @@ std::unique_ptr<form::Form> make_form(bool with_label, bool label_visible = true
 {
     auto f = std::make_unique<form::Form>(form::FormDesign { "Form", u"Test", 200 * 15, 100 * 15, {} });
     if (with_label)
-        f->add_label({ .name = "text", .rect = label_rect,
+        f->add_label({ .name = "text",
+            .rect = label_rect,
             .caption = u"A caption far too long for its small label, so it wraps and is cut off at the bottom",
-            .visible = label_visible, .alignment = form::Alignment::Centre, .fore_color = orange });
+            .visible = label_visible,
+            .alignment = form::Alignment::Centre,
+            .fore_color = orange });
     f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture_jpeg());
     return f;
 }
-
 
 struct Rendered {
     std::unique_ptr<form::Form> form;
@@ -75,7 +77,7 @@ TEST(Painting, ATransparentLabelChangesOnlyGlyphPixelsInsideItsRectangle)
             ASSERT_TRUE(is_blend_towards(after, before, orange)) << "not a glyph pixel at " << x << "," << y;
         }
     }
-    EXPECT_GT(changed, 100); // text was drawn
+    EXPECT_GT(changed, 100);                                  // text was drawn
     EXPECT_LT(changed, inside.width() * inside.height() / 2); // and no background was
     EXPECT_EQ(a.width, 200);
     EXPECT_EQ(b.height, 100);
@@ -138,7 +140,9 @@ TEST(Painting, ALastLineReachingBelowTheBottomEdgeIsCutOffThereNotDropped)
         form::Density density(dpi);
         auto with_label = [&](std::u16string caption, int height_units) {
             auto f = std::make_unique<form::Form>(form::FormDesign { "Form", u"Test", 200 * 15, 100 * 15, {} });
-            f->add_label({ .name = "text", .rect = { 300, 150, 2400, height_units }, .caption = std::move(caption),
+            f->add_label({ .name = "text",
+                .rect = { 300, 150, 2400, height_units },
+                .caption = std::move(caption),
                 .fore_color = orange });
             f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture_jpeg());
             return f;

@@ -38,13 +38,15 @@ TEST(PixelConverter, RoundsEachChannelToTheNearestLevelOfTheFormat)
         { argb32, 0x123456, 0xff123456 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PixelConverter(c.format).pixel(c.rgb), c.expected) << std::hex << c.rgb << " into depth " << std::dec << c.format.depth;
+        EXPECT_EQ(PixelConverter(c.format).pixel(c.rgb), c.expected)
+            << std::hex << c.rgb << " into depth " << std::dec << c.format.depth;
 }
 
 TEST(PixelConverter, OnlyTheBackBuffersOwnLayoutNeedsNoConversion)
 {
     EXPECT_TRUE(PixelConverter(PixelFormat {}).is_identity());
-    for (const PixelFormat& other : { rgb565, rgb30, argb32, bgr24, PixelFormat { 0xff0000, 0xff00, 0xff, 24, 32, true } })
+    for (const PixelFormat& other :
+        { rgb565, rgb30, argb32, bgr24, PixelFormat { 0xff0000, 0xff00, 0xff, 24, 32, true } })
         EXPECT_FALSE(PixelConverter(other).is_identity()) << other.depth;
 }
 

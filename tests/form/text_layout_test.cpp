@@ -39,8 +39,7 @@ TEST_P(TextLayout, BreaksLinesAsALabelShowsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextLayout,
-    testing::Values(
-        LayoutCase { "fits on one line", u"abc def", 7, 3, { u"abc def" } },
+    testing::Values(LayoutCase { "fits on one line", u"abc def", 7, 3, { u"abc def" } },
         LayoutCase { "breaks at the last space that fits", u"abc def ghi", 8, 3, { u"abc def", u"ghi" } },
         LayoutCase { "a word exactly filling the width stays", u"abcd efgh", 4, 3, { u"abcd", u"efgh" } },
         LayoutCase { "spaces at a break are dropped", u"ab   cd", 3, 3, { u"ab", u"cd" } },

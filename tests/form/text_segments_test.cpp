@@ -25,7 +25,9 @@ TEST(TextSegments, CountsCharactersNotUtf16Units)
     TextSegments t(text, lines, words);
     EXPECT_EQ(t.length(), 9);
     EXPECT_EQ(t.character(7), std::optional<char32_t>(U'\U0001F600'));
-    EXPECT_EQ(t.utf8({ 6, 9 }), "d\xF0\x9F\x98\x80" "e");
+    EXPECT_EQ(t.utf8({ 6, 9 }),
+        "d\xF0\x9F\x98\x80"
+        "e");
     EXPECT_EQ(t.string_at(6, Granularity::Line), (Segment { 6, 9 }));
 }
 

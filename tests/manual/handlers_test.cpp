@@ -15,7 +15,6 @@ namespace {
 using manual::PageName;
 using P = manual::PageName;
 
-
 // Records a handler's accesses in a short notation: "R" reads the heading, "H:page" and "B:page"
 // write that page's heading or body, "N+" / "P-" write the Next / Previous visibility.
 class Recorder {
@@ -60,10 +59,7 @@ struct HandlerCase {
     const char* expected;
 };
 
-void run_handler(viewer::Form1& w, const std::string& handler)
-{
-    click(w.form(), *w.form().find(handler));
-}
+void run_handler(viewer::Form1& w, const std::string& handler) { click(w.form(), *w.form().find(handler)); }
 
 // Every test reads the heading afresh, so a matching test sits among the reads at its place.
 const HandlerCase handler_cases[] = {
@@ -97,8 +93,8 @@ TEST(Handlers, MakeExactlyTheirReadsAndWritesInOrderInBothEditions)
             put_page(w, c.from);
             Recorder recorder(w);
             run_handler(w, c.handler);
-            EXPECT_EQ(recorder.text(), c.expected) << texts->language << ": " << c.handler << " on "
-                                                   << w.catalogue().page(c.from).name;
+            EXPECT_EQ(recorder.text(), c.expected)
+                << texts->language << ": " << c.handler << " on " << w.catalogue().page(c.from).name;
         }
     }
 }

@@ -34,11 +34,9 @@ struct Reference {
     Pixels pixels;
 };
 
-template<class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template<class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template<class T>
-Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
+template<class T> Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -102,8 +100,8 @@ public:
         if (geometry->width != width || geometry->height != height)
             fail("the window is " + std::to_string(geometry->width) + "x" + std::to_string(geometry->height)
                 + ", the form " + std::to_string(width) + "x" + std::to_string(height));
-        auto origin = reply(xcb_translate_coordinates_reply(m_connection,
-            xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
+        auto origin = reply(xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
         if (!origin)
             fail("cannot place the window on the screen");
         m_origin = { origin->dst_x, origin->dst_y };
@@ -164,8 +162,7 @@ const Reference* matching(const std::vector<Reference>& refs, const Pixels& pixe
 
 // The program handles events on its own schedule, so a look that matches no page is tried
 // again for a while before it counts as a fault; any page it settles on is a whole page.
-const Reference* settled_page(Driver& driver, const std::vector<Reference>& refs, const Reference* wanted,
-    Pixels& last)
+const Reference* settled_page(Driver& driver, const std::vector<Reference>& refs, const Reference* wanted, Pixels& last)
 {
     auto deadline = Clock::now() + std::chrono::seconds(5);
     for (;;) {
@@ -192,11 +189,13 @@ void report_difference(const Pixels& shown, const Reference& reference, int widt
             std::size_t i = static_cast<std::size_t>(y) * width + x;
             if (shown[i] != reference.pixels[i]) {
                 ++count;
-                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1) };
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                    std::max(box.bottom, y + 1) };
             }
         }
     }
-    std::fprintf(stderr, "click storm: the window differs from the headless %s page in %d pixels, within (%d,%d)-(%d,%d)\n",
+    std::fprintf(stderr,
+        "click storm: the window differs from the headless %s page in %d pixels, within (%d,%d)-(%d,%d)\n",
         reference.name.c_str(), count, box.left, box.top, box.right, box.bottom);
     if (diff_dir) {
         write_ppm(std::string(diff_dir) + "/window.ppm", shown, width, height);

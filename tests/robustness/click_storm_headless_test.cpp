@@ -27,8 +27,8 @@ namespace {
 using P = manual::PageName;
 
 // The stacking order as designed, topmost first, and which of the controls handle a click.
-constexpr std::array<std::string_view, 11> stacking { "prev", "nextp", "Label6", "Label5", "Label4", "Label3",
-    "Label2", "Label1", "WelcomeUp", "Foot", "welcome" };
+constexpr std::array<std::string_view, 11> stacking { "prev", "nextp", "Label6", "Label5", "Label4", "Label3", "Label2",
+    "Label1", "WelcomeUp", "Foot", "welcome" };
 constexpr std::size_t clickable_count = 8;
 constexpr std::array<P, 6> first_pages { P::Welcome, P::Installation, P::Interface1, P::QuickTips1, P::History1,
     P::Credits };
@@ -137,8 +137,8 @@ private:
         } else if (*expected == "nextp" || *expected == "prev") {
             EXPECT_EQ(m_reads, 7) << where << ": " << *expected;
             const manual::PageRecord* to = !m_model.page ? nullptr
-                : *expected == "nextp"                     ? catalogue.following(*m_model.page)
-                                                           : catalogue.preceding(*m_model.page);
+                : *expected == "nextp"                   ? catalogue.following(*m_model.page)
+                                                         : catalogue.preceding(*m_model.page);
             EXPECT_TRUE(to) << where << ": " << *expected << " was shown on a page without a neighbour";
             if (to)
                 m_model.page = to->page;

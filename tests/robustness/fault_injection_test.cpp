@@ -18,7 +18,6 @@ namespace {
 
 using P = manual::PageName;
 
-
 // An access as the hook saw it, with the written text copied out of the handler's frame.
 struct Seen {
     std::string control;
@@ -150,8 +149,8 @@ TEST(FaultInjection, AFailingAccessEndsTheHandlerThereKeepsEarlierWritesAndIsRep
                 viewer::Form1 expected(*texts);
                 put_page(expected, c.from);
                 replay(expected, clean, k - 1);
-                EXPECT_TRUE(labels_state(w) == labels_state(expected)) << "the labels differ from the first "
-                                                                        << k - 1 << " writes";
+                EXPECT_TRUE(labels_state(w) == labels_state(expected))
+                    << "the labels differ from the first " << k - 1 << " writes";
 
                 // The window repaints after a failed click: what it shows must be the partial state,
                 // so the writes before the failure must have marked their labels for repainting.

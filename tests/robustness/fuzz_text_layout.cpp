@@ -142,7 +142,8 @@ void lay_out_and_paint(Input& in, std::uint8_t flags)
         painter.draw_text(font, line.text, { line.x, line.baseline }, text_colour, rect);
         if (font.underline && line.width > 0) {
             int underline_top = line.baseline + metrics.underline_offset;
-            painter.fill_rect({ line.x, underline_top, line.x + line.width, underline_top + metrics.underline_thickness },
+            painter.fill_rect(
+                { line.x, underline_top, line.x + line.width, underline_top + metrics.underline_thickness },
                 text_colour, rect);
         }
     }

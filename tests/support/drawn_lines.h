@@ -55,7 +55,7 @@ struct MissingLine {
 // have nothing to show. Nor has a line of which only the font's leading above its tallest
 // glyphs lies inside the label: such a line is drawn again, clipped to the label, and counts as
 // missing only if that puts glyph pixels there (reread() makes is_ink see them).
-template <class IsInk, class Reread>
+template<class IsInk, class Reread>
 std::vector<MissingLine> lines_laid_out_but_not_drawn(
     const form::Form& form, form::Painter& painter, IsInk is_ink, Reread reread)
 {
@@ -96,8 +96,7 @@ std::vector<MissingLine> lines_laid_out_but_not_drawn(
 
 // Runs check(page description) on the start-up screen and then on every page of the window's
 // catalogue, repainting what each page changed with the painter first.
-template <class Check>
-void for_every_page(viewer::Form1& window, form::Painter& painter, Check check)
+template<class Check> void for_every_page(viewer::Form1& window, form::Painter& painter, Check check)
 {
     form::Form& form = window.form();
     form.paint(painter, form.take_dirty());

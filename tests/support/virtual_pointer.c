@@ -8,11 +8,10 @@
 #include <stdio.h>
 #include <string.h>
 
-static struct wl_seat *seat;
-static struct zwlr_virtual_pointer_manager_v1 *manager;
+static struct wl_seat* seat;
+static struct zwlr_virtual_pointer_manager_v1* manager;
 
-static void global(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
-    uint32_t version)
+static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
 {
     (void)data;
     (void)version;
@@ -22,7 +21,7 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
         manager = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
 }
 
-static void global_remove(void *data, struct wl_registry *registry, uint32_t name)
+static void global_remove(void* data, struct wl_registry* registry, uint32_t name)
 {
     (void)data;
     (void)registry;
@@ -32,7 +31,7 @@ static void global_remove(void *data, struct wl_registry *registry, uint32_t nam
 int main(void)
 {
     static const struct wl_registry_listener listener = { global, global_remove };
-    struct wl_display *display = wl_display_connect(NULL);
+    struct wl_display* display = wl_display_connect(NULL);
     if (!display) {
         fprintf(stderr, "virtual_pointer: no compositor\n");
         return 1;
@@ -47,7 +46,6 @@ int main(void)
     wl_display_roundtrip(display);
     printf("ready\n");
     fflush(stdout);
-    while (wl_display_dispatch(display) >= 0) {
-    }
+    while (wl_display_dispatch(display) >= 0) { }
     return 0;
 }

@@ -27,13 +27,15 @@ Image composed_in_pieces(form::Form& form, form::Density density, int band_rows)
     if (!backdrop)
         return {};
     form::PixelRect rect = form.pixel_rect(*backdrop);
-    Image base { rect.width(), rect.height(), std::vector<Pixel>(static_cast<std::size_t>(rect.width()) * rect.height()) };
+    Image base { rect.width(), rect.height(),
+        std::vector<Pixel>(static_cast<std::size_t>(rect.width()) * rect.height()) };
     form::software::decode_jpeg(backdrop->encoded(), base.view());
     form::software::RasterPainter painter(fonts, base.view(), { rect.left, rect.top });
     painter.use_picture(backdrop->encoded(), base.view());
     form.paint_base(painter, client);
 
-    Image out { client.width(), client.height(), std::vector<Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
+    Image out { client.width(), client.height(),
+        std::vector<Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
     std::vector<form::PixelRect> overlays;
     std::vector<form::RegionPiece> pieces;
     form.overlays(overlays);
@@ -41,8 +43,10 @@ Image composed_in_pieces(form::Form& form, form::Density density, int band_rows)
     std::vector<Pixel> scratch;
     for (const form::RegionPiece& piece : pieces) {
         for (int top = piece.rect.top; top < piece.rect.bottom; top += band_rows) {
-            form::PixelRect band { piece.rect.left, top, piece.rect.right, std::min(piece.rect.bottom, top + band_rows) };
-            PixelView source { base.view().row(band.top - rect.top) + (band.left - rect.left), band.width(), band.height(), base.width };
+            form::PixelRect band { piece.rect.left, top, piece.rect.right,
+                std::min(piece.rect.bottom, top + band_rows) };
+            PixelView source { base.view().row(band.top - rect.top) + (band.left - rect.left), band.width(),
+                band.height(), base.width };
             if (piece.covered) {
                 scratch.assign(static_cast<std::size_t>(band.width()) * band.height(), 0);
                 source = { scratch.data(), band.width(), band.height(), band.width() };

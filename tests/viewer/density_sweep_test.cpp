@@ -34,7 +34,8 @@ TEST_P(DensitySweep, EveryLineTheLayoutKeepsIsDrawnOnEveryPageOfBothEditions)
                 std::vector<form::software::Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
             form::software::RasterPainter raster(fonts, image.view());
             TextOnBlack painter(raster);
-            auto is_ink = [&](int x, int y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x] != 0; };
+            auto is_ink
+                = [&](int x, int y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x] != 0; };
             for_every_page(window, painter, [&](const std::string& page) {
                 for (const MissingLine& missing : lines_laid_out_but_not_drawn(window.form(), painter, is_ink, [] {}))
                     ADD_FAILURE() << texts->language << " " << page << " at " << dpi << " dpi, " << describe(missing);
@@ -43,8 +44,8 @@ TEST_P(DensitySweep, EveryLineTheLayoutKeepsIsDrawnOnEveryPageOfBothEditions)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, DensitySweep, testing::Range(first_dpi, last_dpi + 1, slice),
-    [](const testing::TestParamInfo<int>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Dpi, DensitySweep, testing::Range(first_dpi, last_dpi + 1, slice), [](const testing::TestParamInfo<int>& info) {
         return std::to_string(info.param) + "_to_" + std::to_string(std::min(info.param + slice - 1, last_dpi));
     });
 

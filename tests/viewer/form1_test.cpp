@@ -40,7 +40,6 @@ const Designed designed[] = {
 };
 // clang-format on
 
-
 TEST(Form1, HasTwelveControlsInTheirStackingOrderWithTheirDesignedProperties)
 {
     for (const editions::TextSet* texts : both_editions) {
@@ -66,8 +65,14 @@ TEST(Form1, HasTwelveControlsInTheirStackingOrderWithTheirDesignedProperties)
         }
         EXPECT_EQ(controls[11]->name(), "Image1");
         EXPECT_EQ(controls[11]->rect(), (form::UnitRect { 0, 0, 9600, 7200 }));
-        EXPECT_EQ(w.WelcomeUp.font(), (form::FontSpec { .face = "MS Sans Serif", .points = 12, .weight = 400,
-                                          .underline = true, .italic = false, .strikeout = false, .charset = 161 }));
+        EXPECT_EQ(w.WelcomeUp.font(),
+            (form::FontSpec { .face = "MS Sans Serif",
+                .points = 12,
+                .weight = 400,
+                .underline = true,
+                .italic = false,
+                .strikeout = false,
+                .charset = 161 }));
         EXPECT_EQ(w.form().caption(), u"Pagewise");
         EXPECT_EQ(w.form().client_rect(), (form::PixelRect { 0, 0, 639, 478 }));
         // Both editions keep the Next button's right edge and the body's bottom edge.

@@ -47,8 +47,8 @@ private:
 };
 
 struct RuntimeDir {
-    std::filesystem::path path = std::filesystem::temp_directory_path()
-        / ("pagewise-choice-" + std::to_string(getpid()));
+    std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("pagewise-choice-" + std::to_string(getpid()));
     int socket_fd = -1;
     RuntimeDir() { std::filesystem::create_directories(path); }
     ~RuntimeDir()
@@ -109,8 +109,8 @@ TEST(OutputScale, DrawsAtTheMatchingDensity)
         int in_120ths;
         int dpi;
         bool integer;
-    } cases[] = { { 120, 96, true }, { 150, 120, false }, { 180, 144, false }, { 240, 192, true },
-        { 360, 288, true }, { 0, 96, true }, { -240, 96, true }, { 600, 384, true }, { 1 << 30, 384, true } };
+    } cases[] = { { 120, 96, true }, { 150, 120, false }, { 180, 144, false }, { 240, 192, true }, { 360, 288, true },
+        { 0, 96, true }, { -240, 96, true }, { 600, 384, true }, { 1 << 30, 384, true } };
     for (const auto& c : cases) {
         Scale scale(c.in_120ths);
         EXPECT_EQ(scale.density().dpi(), c.dpi) << c.in_120ths;

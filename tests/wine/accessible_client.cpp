@@ -15,7 +15,8 @@
 //                                          bad requests, each with the error it must get
 //                                          ("ok - ..." lines); HEADING is the heading's id,
 //                                          HIDDEN a hidden button's
-// Waits up to ten seconds for the window (not a message box with the same title). Exits 1 if the object cannot be had or a check failed.
+// Waits up to ten seconds for the window (not a message box with the same title). Exits 1 if the object cannot be had
+// or a check failed.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -73,7 +74,7 @@ struct Text {
     std::string value;
 };
 
-template <typename Get> Text text(Get get)
+template<typename Get> Text text(Get get)
 {
     BSTR value = nullptr;
     HRESULT result = get(&value);
@@ -139,7 +140,8 @@ int tree(IAccessible* client)
         for (long i = 0; i < obtained; ++i) {
             if (!listed.empty())
                 listed += ' ';
-            listed += children[i].vt == VT_I4 ? std::to_string(children[i].lVal) : "vt" + std::to_string(children[i].vt);
+            listed
+                += children[i].vt == VT_I4 ? std::to_string(children[i].lVal) : "vt" + std::to_string(children[i].vt);
             VariantClear(&children[i]);
         }
     }
@@ -182,8 +184,8 @@ int press(IAccessible* client, HWND window, long id)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     watched = window;
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr, on_event, process, 0,
-        WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr, on_event, process, 0, WINEVENT_OUTOFCONTEXT);
     HRESULT result = client->accDoDefaultAction(child(id));
     std::printf("result\t0x%08lx\n", static_cast<unsigned long>(result));
     // The events of one click come together; a quiet half second after the first ends them.
@@ -279,14 +281,14 @@ int bad_requests(IAccessible* client, long heading, long hidden)
         VariantInit(&out);
         if (request == "name" || request == "value" || request == "description" || request == "default action") {
             got = text([&](BSTR* value) {
-                      if (request == "name")
-                          return client->get_accName(c.id, value);
-                      if (request == "value")
-                          return client->get_accValue(c.id, value);
-                      if (request == "description")
-                          return client->get_accDescription(c.id, value);
-                      return client->get_accDefaultAction(c.id, value);
-                  }).result;
+                if (request == "name")
+                    return client->get_accName(c.id, value);
+                if (request == "value")
+                    return client->get_accValue(c.id, value);
+                if (request == "description")
+                    return client->get_accDescription(c.id, value);
+                return client->get_accDefaultAction(c.id, value);
+            }).result;
         } else if (request == "role") {
             got = client->get_accRole(c.id, &out);
         } else if (request == "state") {
@@ -307,10 +309,10 @@ int bad_requests(IAccessible* client, long heading, long hidden)
             got = client->accSelect(SELFLAG_TAKEFOCUS, c.id);
         } else if (request.rfind("navigate", 0) == 0) {
             long direction = request == "navigate to direction 99" ? 99
-                : request == "navigate to the first child"          ? NAVDIR_FIRSTCHILD
-                : request == "navigate next"                        ? NAVDIR_NEXT
-                : request == "navigate previous"                    ? NAVDIR_PREVIOUS
-                                                                    : NAVDIR_LEFT;
+                : request == "navigate to the first child"         ? NAVDIR_FIRSTCHILD
+                : request == "navigate next"                       ? NAVDIR_NEXT
+                : request == "navigate previous"                   ? NAVDIR_PREVIOUS
+                                                                   : NAVDIR_LEFT;
             got = client->accNavigate(direction, c.id, &out);
             if (got == S_FALSE && out.vt != VT_EMPTY)
                 got = E_UNEXPECTED;
@@ -334,8 +336,8 @@ int bad_requests(IAccessible* client, long heading, long hidden)
     VariantClear(&text_id);
     // The window still answers after all that.
     long after = 0;
-    check("the child count after the bad requests", client->get_accChildCount(&after) == S_OK && after == count
-            ? S_OK : E_UNEXPECTED, S_OK);
+    check("the child count after the bad requests",
+        client->get_accChildCount(&after) == S_OK && after == count ? S_OK : E_UNEXPECTED, S_OK);
     return failures ? 1 : 0;
 }
 
@@ -395,8 +397,8 @@ int wmain(int argc, wchar_t** argv)
         return loaded(window, argv[3]);
     CoInitialize(nullptr);
     IAccessible* client = nullptr;
-    HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-        reinterpret_cast<void**>(&client));
+    HRESULT result = AccessibleObjectFromWindow(
+        window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&client));
     if (FAILED(result) || !client) {
         std::fprintf(stderr, "no client object: 0x%08lx\n", static_cast<unsigned long>(result));
         return 1;

@@ -22,8 +22,8 @@ void check(const std::string& name, bool good, const std::string& detail = {})
 {
     if (!good)
         ++failures;
-    std::printf("%s - accessible object: %s%s%s\n", good ? "ok" : "not ok", name.c_str(), good || detail.empty() ? "" : ": ",
-        good ? "" : detail.c_str());
+    std::printf("%s - accessible object: %s%s%s\n", good ? "ok" : "not ok", name.c_str(),
+        good || detail.empty() ? "" : ": ", good ? "" : detail.c_str());
 }
 
 std::string hex(HRESULT result)
@@ -76,55 +76,64 @@ std::vector<Request> requests()
         { "default action", text(&IAccessible::get_accDefaultAction) },
         { "role", variant(&IAccessible::get_accRole) },
         { "state", variant(&IAccessible::get_accState) },
-        { "help topic", [](IAccessible* a, long id, bool null_out) {
-             BSTR file = nullptr;
-             long topic = 0;
-             HRESULT r = a->get_accHelpTopic(null_out ? nullptr : &file, child(id), null_out ? nullptr : &topic);
-             SysFreeString(file);
-             return r;
-         } },
-        { "child", [](IAccessible* a, long id, bool null_out) {
-             IDispatch* out = nullptr;
-             HRESULT r = a->get_accChild(child(id), null_out ? nullptr : &out);
-             if (out)
-                 out->Release();
-             return r;
-         } },
-        { "child count", [](IAccessible* a, long, bool null_out) {
-             long count = 0;
-             return a->get_accChildCount(null_out ? nullptr : &count);
-         } },
-        { "parent", [](IAccessible* a, long, bool null_out) {
-             IDispatch* out = nullptr;
-             HRESULT r = a->get_accParent(null_out ? nullptr : &out);
-             if (out)
-                 out->Release();
-             return r;
-         } },
-        { "location", [](IAccessible* a, long id, bool null_out) {
-             long l, t, w, h;
-             return a->accLocation(&l, &t, null_out ? nullptr : &w, &h, child(id));
-         } },
-        { "navigate", [](IAccessible* a, long id, bool null_out) {
-             VARIANT out;
-             VariantInit(&out);
-             return a->accNavigate(NAVDIR_NEXT, child(id), null_out ? nullptr : &out);
-         } },
-        { "hit test", [](IAccessible* a, long, bool null_out) {
-             VARIANT out;
-             VariantInit(&out);
-             return a->accHitTest(0, 0, null_out ? nullptr : &out);
-         } },
-        { "focus", [](IAccessible* a, long, bool null_out) {
-             VARIANT out;
-             VariantInit(&out);
-             return a->get_accFocus(null_out ? nullptr : &out);
-         } },
-        { "selection", [](IAccessible* a, long, bool null_out) {
-             VARIANT out;
-             VariantInit(&out);
-             return a->get_accSelection(null_out ? nullptr : &out);
-         } },
+        { "help topic",
+            [](IAccessible* a, long id, bool null_out) {
+                BSTR file = nullptr;
+                long topic = 0;
+                HRESULT r = a->get_accHelpTopic(null_out ? nullptr : &file, child(id), null_out ? nullptr : &topic);
+                SysFreeString(file);
+                return r;
+            } },
+        { "child",
+            [](IAccessible* a, long id, bool null_out) {
+                IDispatch* out = nullptr;
+                HRESULT r = a->get_accChild(child(id), null_out ? nullptr : &out);
+                if (out)
+                    out->Release();
+                return r;
+            } },
+        { "child count",
+            [](IAccessible* a, long, bool null_out) {
+                long count = 0;
+                return a->get_accChildCount(null_out ? nullptr : &count);
+            } },
+        { "parent",
+            [](IAccessible* a, long, bool null_out) {
+                IDispatch* out = nullptr;
+                HRESULT r = a->get_accParent(null_out ? nullptr : &out);
+                if (out)
+                    out->Release();
+                return r;
+            } },
+        { "location",
+            [](IAccessible* a, long id, bool null_out) {
+                long l, t, w, h;
+                return a->accLocation(&l, &t, null_out ? nullptr : &w, &h, child(id));
+            } },
+        { "navigate",
+            [](IAccessible* a, long id, bool null_out) {
+                VARIANT out;
+                VariantInit(&out);
+                return a->accNavigate(NAVDIR_NEXT, child(id), null_out ? nullptr : &out);
+            } },
+        { "hit test",
+            [](IAccessible* a, long, bool null_out) {
+                VARIANT out;
+                VariantInit(&out);
+                return a->accHitTest(0, 0, null_out ? nullptr : &out);
+            } },
+        { "focus",
+            [](IAccessible* a, long, bool null_out) {
+                VARIANT out;
+                VariantInit(&out);
+                return a->get_accFocus(null_out ? nullptr : &out);
+            } },
+        { "selection",
+            [](IAccessible* a, long, bool null_out) {
+                VARIANT out;
+                VariantInit(&out);
+                return a->get_accSelection(null_out ? nullptr : &out);
+            } },
     };
 }
 
@@ -172,8 +181,8 @@ std::string fuzz(IAccessible* accessible, long objects, HWND host)
         case 9: r = accessible->accDoDefaultAction(id); break;
         case 10: r = accessible->accSelect(static_cast<long>(next() % 64), id); break;
         default:
-            r = accessible->accHitTest(static_cast<long>(next() << 8 ^ next()) % 2000,
-                static_cast<long>(next()) % 2000, &out);
+            r = accessible->accHitTest(
+                static_cast<long>(next() << 8 ^ next()) % 2000, static_cast<long>(next()) % 2000, &out);
             named = true; // takes a point, not an id
             break;
         }
@@ -201,8 +210,8 @@ int main()
     FixedPitchMeasurer measurer;
     form::Accessibility model(form, measurer);
     // A window of the right size that is never shown: the object only asks it where it is.
-    HWND host = CreateWindowExW(0, L"STATIC", L"Pagewise", WS_POPUP, 0, 0, 639, 478, nullptr, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
+    HWND host = CreateWindowExW(
+        0, L"STATIC", L"Pagewise", WS_POPUP, 0, 0, 639, 478, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     auto* accessible = new form::win32::Accessible(model, host);
     const long label3 = 3;
     const long heading = 7;
@@ -235,7 +244,8 @@ int main()
             && static_cast<form::Label*>(form.find("WelcomeUp"))->caption_text() == before,
         hex(r));
     r = accessible->accDoDefaultAction(child(heading));
-    check("the heading has no click action", r == DISP_E_MEMBERNOTFOUND
+    check("the heading has no click action",
+        r == DISP_E_MEMBERNOTFOUND
             && !PeekMessageW(&message, host, form::win32::click_request, form::win32::click_request, PM_REMOVE),
         hex(r));
 

@@ -49,11 +49,14 @@ int main()
             TextOnBlack painter(gdi);
             // The buffer's pixels read once per page: one GetPixel per pixel would cost most of the run.
             std::vector<std::uint32_t> pixels(static_cast<std::size_t>(client.width()) * client.height());
-            auto is_ink = [&](int x, int y) { return (pixels[static_cast<std::size_t>(y) * client.width() + x] & 0xffffff) != 0; };
+            auto is_ink = [&](int x, int y) {
+                return (pixels[static_cast<std::size_t>(y) * client.width() + x] & 0xffffff) != 0;
+            };
             auto reread = [&] { read_pixels(buffer.dc(), client.width(), client.height(), pixels); };
             for_every_page(window, painter, [&](const std::string& page) {
                 reread();
-                for (const MissingLine& missing : lines_laid_out_but_not_drawn(window.form(), painter, is_ink, reread)) {
+                for (const MissingLine& missing :
+                    lines_laid_out_but_not_drawn(window.form(), painter, is_ink, reread)) {
                     if (failures++ < shown_failures)
                         detail += "; " + std::string(texts->language) + " " + page + " at " + std::to_string(dpi)
                             + " dpi, " + describe(missing);

@@ -34,9 +34,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("title %ls\n", title);
     std::printf("client %ldx%ld\n", client.right - client.left, client.bottom - client.top);
     std::printf("origin %ld %ld\n", origin.x, origin.y);
-    std::printf("caption %d\nsysmenu %d\nminimizebox %d\nmaximizebox %d\nthickframe %d\n", (style & WS_CAPTION) == WS_CAPTION,
-        (style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
-        (style & WS_THICKFRAME) != 0);
+    std::printf("caption %d\nsysmenu %d\nminimizebox %d\nmaximizebox %d\nthickframe %d\n",
+        (style & WS_CAPTION) == WS_CAPTION, (style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0,
+        (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0);
     std::printf("dblclks %d\n", (class_style & CS_DBLCLKS) != 0);
     return 0;
 }

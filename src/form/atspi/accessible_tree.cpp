@@ -216,7 +216,8 @@ int AccessibleTree::handle(sd_bus_message* m)
     const char* signature = m_lib.sd_bus_message_get_signature(m, 1);
     if (!member)
         return error(m, "org.freedesktop.DBus.Error.UnknownMethod", "No method");
-    auto interfaces = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
+    auto interfaces
+        = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
     for (const Method& method : methods) {
         if (std::strcmp(method.member, member) != 0 || (interface && std::strcmp(method.interface, interface) != 0))
             continue;
@@ -256,11 +257,13 @@ int AccessibleTree::reply_reference(sd_bus_message* m, int object)
     return r;
 }
 
-int AccessibleTree::append_property(sd_bus_message* reply, const Node& node, std::string_view interface, std::string_view name)
+int AccessibleTree::append_property(
+    sd_bus_message* reply, const Node& node, std::string_view interface, std::string_view name)
 {
     // 1: appended; 0: no such property; negative: the library's error.
     auto done = [](int r) { return r < 0 ? r : 1; };
-    auto string = [&](const std::string& value) { return done(m_lib.sd_bus_message_append(reply, "v", "s", value.c_str())); };
+    auto string
+        = [&](const std::string& value) { return done(m_lib.sd_bus_message_append(reply, "v", "s", value.c_str())); };
     auto integer = [&](int value) { return done(m_lib.sd_bus_message_append(reply, "v", "i", value)); };
     bool root = node.root;
     int object = node.object;
@@ -307,11 +310,20 @@ int AccessibleTree::append_property(sd_bus_message* reply, const Node& node, std
 namespace {
 
 const char* const properties_of[][2] = {
-    { i_accessible, "Name" }, { i_accessible, "Description" }, { i_accessible, "Parent" },
-    { i_accessible, "ChildCount" }, { i_accessible, "Locale" }, { i_accessible, "AccessibleId" },
-    { i_accessible, "HelpText" }, { i_application, "ToolkitName" }, { i_application, "Version" },
-    { i_application, "AtspiVersion" }, { i_application, "Id" }, { i_action, "NActions" },
-    { i_text, "CharacterCount" }, { i_text, "CaretOffset" },
+    { i_accessible, "Name" },
+    { i_accessible, "Description" },
+    { i_accessible, "Parent" },
+    { i_accessible, "ChildCount" },
+    { i_accessible, "Locale" },
+    { i_accessible, "AccessibleId" },
+    { i_accessible, "HelpText" },
+    { i_application, "ToolkitName" },
+    { i_application, "Version" },
+    { i_application, "AtspiVersion" },
+    { i_application, "Id" },
+    { i_action, "NActions" },
+    { i_text, "CharacterCount" },
+    { i_text, "CaretOffset" },
 };
 
 } // namespace
@@ -322,7 +334,8 @@ int AccessibleTree::get_property(sd_bus_message* m, const Node& node)
     const char* name = nullptr;
     if (m_lib.sd_bus_message_read(m, "ss", &interface, &name) < 0)
         return invalid(m, "Wrong arguments");
-    auto interfaces = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
+    auto interfaces
+        = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
     if (!has_interface(interfaces, interface))
         return error(m, "org.freedesktop.DBus.Error.UnknownInterface", "No such interface");
     sd_bus_message* reply = nullptr;
@@ -340,7 +353,8 @@ int AccessibleTree::get_all_properties(sd_bus_message* m, const Node& node)
     const char* interface = nullptr;
     if (m_lib.sd_bus_message_read(m, "s", &interface) < 0)
         return invalid(m, "Wrong arguments");
-    auto interfaces = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
+    auto interfaces
+        = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
     if (!has_interface(interfaces, interface))
         return error(m, "org.freedesktop.DBus.Error.UnknownInterface", "No such interface");
     sd_bus_message* reply = nullptr;
@@ -746,7 +760,10 @@ int AccessibleTree::text_extents(sd_bus_message* m, const Node& node)
     return m_lib.sd_bus_reply_method_return(m, "iiii", r.left, r.top, r.width(), r.height());
 }
 
-int AccessibleTree::offset_at_point(sd_bus_message* m, const Node&) { return m_lib.sd_bus_reply_method_return(m, "i", -1); }
+int AccessibleTree::offset_at_point(sd_bus_message* m, const Node&)
+{
+    return m_lib.sd_bus_reply_method_return(m, "i", -1);
+}
 
 int AccessibleTree::n_selections(sd_bus_message* m, const Node&) { return m_lib.sd_bus_reply_method_return(m, "i", 0); }
 

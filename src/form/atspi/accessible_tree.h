@@ -54,7 +54,10 @@ private:
     int append_reference(sd_bus_message* reply, int object);
     int append_property(sd_bus_message* reply, const Node& node, std::string_view interface, std::string_view name);
     int error(sd_bus_message* m, const char* name, const char* message);
-    int invalid(sd_bus_message* m, const char* message) { return error(m, "org.freedesktop.DBus.Error.InvalidArgs", message); }
+    int invalid(sd_bus_message* m, const char* message)
+    {
+        return error(m, "org.freedesktop.DBus.Error.InvalidArgs", message);
+    }
     void emit(int object, const char* interface, const char* member, const char* detail, int detail1, int detail2,
         char type, const void* value);
     PixelRect rect_in(const Node& node, unsigned coord_type, bool& ok);

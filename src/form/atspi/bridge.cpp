@@ -133,7 +133,8 @@ int Bridge::timeout_ms() const
     // An absolute CLOCK_MONOTONIC time; poll wants a relative one.
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::uint64_t now_usec = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+    std::uint64_t now_usec
+        = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
     return usec <= now_usec ? 0 : static_cast<int>(std::min<std::uint64_t>((usec - now_usec + 999) / 1000, 60000));
 }
 

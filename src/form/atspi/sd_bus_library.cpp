@@ -14,8 +14,8 @@ SdBus load()
     if (!library)
         return bus;
     bool complete = true;
-#define PAGEWISE_SD_BUS_RESOLVE(name)                                                                 \
-    bus.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                            \
+#define PAGEWISE_SD_BUS_RESOLVE(name)                                                                                  \
+    bus.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                                             \
     complete = complete && bus.name;
     PAGEWISE_SD_BUS_FUNCTIONS(PAGEWISE_SD_BUS_RESOLVE)
 #undef PAGEWISE_SD_BUS_RESOLVE

@@ -3,9 +3,11 @@
 #include <systemd/sd-bus.h>
 
 // The D-Bus library that serves the accessibility bus, loaded only once the session's
-// accessibility status is on, so that a program run without assistive technology never loads it. The header gives the types; every call goes through these pointers.
+// accessibility status is on, so that a program run without assistive technology never loads it. The header gives the
+// types; every call goes through these pointers.
 namespace form::atspi {
 
+// clang-format off
 #define PAGEWISE_SD_BUS_FUNCTIONS(X)                                                                  \
     X(sd_bus_new) X(sd_bus_set_address) X(sd_bus_set_bus_client) X(sd_bus_start)                      \
     X(sd_bus_flush_close_unref) X(sd_bus_get_fd) X(sd_bus_get_events) X(sd_bus_get_timeout)           \
@@ -16,6 +18,7 @@ namespace form::atspi {
     X(sd_bus_message_append_basic) X(sd_bus_message_open_container) X(sd_bus_message_close_container) \
     X(sd_bus_send) X(sd_bus_reply_method_errorf) X(sd_bus_reply_method_return)                        \
     X(sd_bus_message_new_signal) X(sd_bus_slot_unref)
+// clang-format on
 
 struct SdBus {
 #define PAGEWISE_SD_BUS_POINTER(name) decltype(&::name) name = nullptr;

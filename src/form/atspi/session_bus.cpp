@@ -91,7 +91,8 @@ bool socket_of(std::string_view address, sockaddr_un& sun, socklen_t& length)
             sun = {};
             sun.sun_family = AF_UNIX;
             std::memcpy(sun.sun_path + offset, value.data(), value.size());
-            length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + value.size() + (abstract ? 0 : 1));
+            length
+                = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + value.size() + (abstract ? 0 : 1));
             return true;
         }
     }
@@ -214,7 +215,8 @@ std::uint32_t SessionBus::call(const char* destination, const char* path, const 
 void SessionBus::query_status()
 {
     // Asking must not start the launcher: a session without one has no assistive technology.
-    m_status_call = call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll", "org.a11y.Status", false);
+    m_status_call
+        = call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll", "org.a11y.Status", false);
 }
 
 void SessionBus::query_address()

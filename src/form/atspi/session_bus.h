@@ -14,10 +14,10 @@
 namespace form::atspi {
 
 struct SessionEvents {
-    std::function<void(bool enabled)> status;            // the answer to query_status()
-    std::function<void(std::string address)> address;    // the answer to query_address(); empty: none
-    std::function<void()> status_changed;                // a screen reader switched it
-    std::function<void(bool owned)> launcher_changed;    // org.a11y.Bus came or went
+    std::function<void(bool enabled)> status;         // the answer to query_status()
+    std::function<void(std::string address)> address; // the answer to query_address(); empty: none
+    std::function<void()> status_changed;             // a screen reader switched it
+    std::function<void(bool owned)> launcher_changed; // org.a11y.Bus came or went
 };
 
 class SessionBus {

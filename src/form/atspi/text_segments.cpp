@@ -30,7 +30,8 @@ std::optional<Segment> segment_around(const std::vector<int>& b, int offset, int
 
 } // namespace
 
-TextSegments::TextSegments(std::u16string_view text, const std::vector<TextRange>& lines, const std::vector<TextRange>& words)
+TextSegments::TextSegments(
+    std::u16string_view text, const std::vector<TextRange>& lines, const std::vector<TextRange>& words)
 {
     m_char_of_unit.resize(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -130,8 +131,7 @@ std::optional<Segment> TextSegments::string_at(int offset, Granularity granulari
         return segments.empty() ? Segment { length(), length() } : segments.back();
     };
     switch (granularity) {
-    case Granularity::Char:
-        return offset < length() ? Segment { offset, offset + 1 } : Segment { offset, offset };
+    case Granularity::Char: return offset < length() ? Segment { offset, offset + 1 } : Segment { offset, offset };
     case Granularity::Word: return containing(m_words);
     case Granularity::Line: return containing(m_lines);
     case Granularity::Sentence:

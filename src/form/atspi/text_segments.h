@@ -16,7 +16,15 @@ namespace form::atspi {
 
 // AT-SPI's boundary types (GetTextAtOffset and its neighbours) and granularities
 // (GetStringAtOffset), by their protocol numbers.
-enum class Boundary { Char = 0, WordStart = 1, WordEnd = 2, SentenceStart = 3, SentenceEnd = 4, LineStart = 5, LineEnd = 6 };
+enum class Boundary {
+    Char = 0,
+    WordStart = 1,
+    WordEnd = 2,
+    SentenceStart = 3,
+    SentenceEnd = 4,
+    LineStart = 5,
+    LineEnd = 6
+};
 enum class Granularity { Char = 0, Word = 1, Sentence = 2, Line = 3, Paragraph = 4 };
 enum class Direction { Before, At, After };
 
@@ -44,7 +52,7 @@ private:
     std::vector<int> boundaries(Boundary boundary) const;
 
     std::vector<char32_t> m_chars;
-    std::vector<int> m_char_of_unit; // UTF-16 index (0..size) to character index
+    std::vector<int> m_char_of_unit;   // UTF-16 index (0..size) to character index
     std::vector<Segment> m_lines;      // the window's lines, without their breaks
     std::vector<Segment> m_words;      // runs of non-blank characters
     std::vector<Segment> m_paragraphs; // the text between hard line breaks

@@ -16,7 +16,10 @@ public:
     // Repaints what changed since the last call (everything, the first time).
     void update();
     const software::Image& image() const { return m_image; }
-    software::Pixel pixel(int x, int y) const { return m_image.pixels[static_cast<std::size_t>(y) * m_image.width + x]; }
+    software::Pixel pixel(int x, int y) const
+    {
+        return m_image.pixels[static_cast<std::size_t>(y) * m_image.width + x];
+    }
     Form& form() { return m_form; }
     software::RasterPainter& painter() { return m_painter; }
 

@@ -104,7 +104,8 @@ struct FontEngine::Sized {
             bitmap.coverage.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height);
             for (int y = 0; y < bitmap.height; ++y) {
                 const unsigned char* row = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
-                std::copy(row, row + bitmap.width, bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width);
+                std::copy(
+                    row, row + bitmap.width, bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width);
             }
         }
         return bitmaps.emplace(glyph, std::move(bitmap)).first->second;
@@ -133,7 +134,8 @@ FontEngine::Sized& FontEngine::sized(const FontSpec& font)
     }
     auto s = std::make_unique<Sized>();
     s->pixels = pixels;
-    if (FT_New_Memory_Face(m_library->library, m_face_data.data(), static_cast<FT_Long>(m_face_data.size()), 0, &s->face)
+    if (FT_New_Memory_Face(
+            m_library->library, m_face_data.data(), static_cast<FT_Long>(m_face_data.size()), 0, &s->face)
         != 0)
         throw std::runtime_error("the built-in font cannot be read");
     FT_Set_Char_Size(s->face, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64)), 72, 72);

@@ -51,8 +51,8 @@ void RasterPainter::advances(const FontSpec& font, std::u16string_view text, std
 
 PixelRect RasterPainter::bounds(PixelRect clip) const
 {
-    return intersect(clip,
-        PixelRect { m_origin.x, m_origin.y, m_origin.x + m_target.width, m_origin.y + m_target.height });
+    return intersect(
+        clip, PixelRect { m_origin.x, m_origin.y, m_origin.x + m_target.width, m_origin.y + m_target.height });
 }
 
 PixelView RasterPainter::picture(std::span<const std::uint8_t> encoded, int width, int height)

@@ -33,8 +33,8 @@ T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface
 struct ConnectionListeners {
     static void ping(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
 
-    static void output_geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-        std::int32_t, const char*, const char*, std::int32_t)
+    static void output_geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+        const char*, const char*, std::int32_t)
     {
     }
     static void output_mode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) { }
@@ -77,8 +77,8 @@ struct ConnectionListeners {
                 c->m_pointer_sink->pointer_motion(wl_fixed_to_double(x), wl_fixed_to_double(y));
         });
     }
-    static void button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
-        std::uint32_t state)
+    static void button(
+        void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button, std::uint32_t state)
     {
         auto* c = static_cast<Connection*>(data);
         if (button != left_button)
@@ -95,11 +95,22 @@ struct ConnectionListeners {
     static void axis_discrete(void*, wl_pointer*, std::uint32_t, std::int32_t) { }
 
     static constexpr xdg_wm_base_listener wm_base { .ping = ping };
-    static constexpr wl_output_listener output { .geometry = output_geometry, .mode = output_mode,
-        .done = output_done, .scale = output_scale, .name = nullptr, .description = nullptr };
-    static constexpr wl_pointer_listener pointer { .enter = enter, .leave = leave, .motion = motion,
-        .button = button, .axis = axis, .frame = frame, .axis_source = axis_source, .axis_stop = axis_stop,
-        .axis_discrete = axis_discrete, .axis_value120 = nullptr };
+    static constexpr wl_output_listener output { .geometry = output_geometry,
+        .mode = output_mode,
+        .done = output_done,
+        .scale = output_scale,
+        .name = nullptr,
+        .description = nullptr };
+    static constexpr wl_pointer_listener pointer { .enter = enter,
+        .leave = leave,
+        .motion = motion,
+        .button = button,
+        .axis = axis,
+        .frame = frame,
+        .axis_source = axis_source,
+        .axis_stop = axis_stop,
+        .axis_discrete = axis_discrete,
+        .axis_value120 = nullptr };
 };
 
 bool Connection::session_offers_wayland()
@@ -115,7 +126,7 @@ bool Connection::session_offers_wayland()
     if (set("DISPLAY") || !set("XDG_RUNTIME_DIR"))
         return false;
     std::string path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/wayland-0";
-    struct stat status {};
+    struct stat status { };
     return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
@@ -163,8 +174,8 @@ Connection::~Connection()
     }
 }
 
-void Connection::global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-    std::uint32_t version)
+void Connection::global(
+    void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
 {
     auto* c = static_cast<Connection*>(data);
     std::string_view is(interface);
@@ -181,13 +192,13 @@ void Connection::global(void* data, wl_registry* registry, std::uint32_t name, c
         c->m_decoration_manager
             = bind<zxdg_decoration_manager_v1>(registry, name, zxdg_decoration_manager_v1_interface, version, 1);
     } else if (is == wp_fractional_scale_manager_v1_interface.name && !c->m_fractional_scale_manager) {
-        c->m_fractional_scale_manager = bind<wp_fractional_scale_manager_v1>(registry, name,
-            wp_fractional_scale_manager_v1_interface, version, 1);
+        c->m_fractional_scale_manager = bind<wp_fractional_scale_manager_v1>(
+            registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (is == wp_viewporter_interface.name && !c->m_viewporter) {
         c->m_viewporter = bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
     } else if (is == wl_seat_interface.name && !c->m_seat) {
         static constexpr wl_seat_listener seat_listener { .capabilities = seat_capabilities,
-            .name = [](void*, wl_seat*, const char*) { } };
+            .name = [](void*, wl_seat*, const char*) {} };
         c->m_seat = bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
         wl_seat_add_listener(c->m_seat, &seat_listener, c);
     } else if (is == wl_output_interface.name && version >= 2) {

@@ -76,8 +76,7 @@ public:
     void flush();
 
     // Runs a listener's body; keeps what it throws for dispatch().
-    template<class F>
-    void guarded(F&& body) noexcept
+    template<class F> void guarded(F&& body) noexcept
     {
         if (m_pending_error)
             return;
@@ -89,8 +88,8 @@ public:
     }
 
 private:
-    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-        std::uint32_t version);
+    static void global(
+        void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
     static void global_remove(void* data, wl_registry* registry, std::uint32_t name);
     static void seat_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
     void outputs_changed();

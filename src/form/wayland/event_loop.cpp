@@ -60,8 +60,8 @@ private:
 
 } // namespace
 
-LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std::string& failure,
-    atspi::Bridge* screen_reader)
+LoopEnd dispatch_events(
+    Connection& connection, Window& window, Form& form, std::string& failure, atspi::Bridge* screen_reader)
 {
     FormPointer pointer(window, form);
     connection.set_pointer_sink(&pointer);

@@ -19,7 +19,7 @@ enum class LoopEnd { Closed, HandlerFailed };
 // Pointer buttons follow the same click and double-click rules as on X11. With a screen reader
 // bridge, the bridge starts once the first frame is committed and its buses are served in the
 // same wait; a click it asks for is shown, announced and fails exactly as a pointer click.
-LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, std::string& failure,
-    atspi::Bridge* screen_reader = nullptr);
+LoopEnd dispatch_events(
+    Connection& connection, Window& window, Form& form, std::string& failure, atspi::Bridge* screen_reader = nullptr);
 
 } // namespace form::wayland

@@ -13,11 +13,13 @@ namespace {
 // The library's functions, looked up by name once it is loaded.
 struct Libdecor {
     void* handle = nullptr;
+// clang-format off
 #define PAGEWISE_LIBDECOR_FUNCTIONS(X)                                                                           \
     X(libdecor_new) X(libdecor_unref) X(libdecor_decorate) X(libdecor_frame_unref) X(libdecor_frame_set_title)    \
     X(libdecor_frame_set_app_id) X(libdecor_frame_set_min_content_size) X(libdecor_frame_set_max_content_size)   \
     X(libdecor_frame_unset_capabilities) X(libdecor_frame_map) X(libdecor_state_new) X(libdecor_state_free)      \
     X(libdecor_frame_commit) X(libdecor_frame_get_xdg_toplevel) X(libdecor_configuration_get_window_state)
+// clang-format on
 #define PAGEWISE_DECLARE(name) decltype(&::name) name = nullptr;
     PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_DECLARE)
 #undef PAGEWISE_DECLARE
@@ -28,8 +30,8 @@ struct Libdecor {
         if (!handle)
             return false;
         bool complete = true;
-#define PAGEWISE_LOOK_UP(name)                                                                                    \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                            \
+#define PAGEWISE_LOOK_UP(name)                                                                                         \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                                  \
     complete = complete && name;
         PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_LOOK_UP)
 #undef PAGEWISE_LOOK_UP
@@ -44,8 +46,8 @@ struct Libdecor {
 
 class LibdecorShell final : public Shell {
 public:
-    LibdecorShell(Libdecor library, Connection& connection, wl_surface* surface, const ToplevelLook& look,
-        ShellEvents& events)
+    LibdecorShell(
+        Libdecor library, Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events)
         : m_library(library)
         , m_connection(connection)
         , m_surface(surface)
@@ -77,8 +79,8 @@ public:
         m_library.libdecor_frame_set_max_content_size(m_frame, look.width, look.height);
         // Move, minimise and close; the window keeps its size. (Debian 12's plugin shows its
         // maximise button all the same; clicked, it does nothing.)
-        m_library.libdecor_frame_unset_capabilities(m_frame,
-            static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
+        m_library.libdecor_frame_unset_capabilities(
+            m_frame, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
         m_library.libdecor_frame_map(m_frame);
         // The toplevel exists once the frame is mapped; the parent goes with its first commit.
         if (look.parent) {
@@ -138,8 +140,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Shell> make_libdecor_shell(Connection& connection, wl_surface* surface, const ToplevelLook& look,
-    ShellEvents& events)
+std::unique_ptr<Shell> make_libdecor_shell(
+    Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events)
 {
     Libdecor library;
     if (!library.load())

@@ -10,7 +10,7 @@ namespace form::wayland {
 // client, for compositors that draw no frames of their own. The library is loaded only then,
 // so that a start on any other desktop maps none of it.
 // Returns none when the library or its plugin cannot be loaded.
-std::unique_ptr<Shell> make_libdecor_shell(Connection& connection, wl_surface* surface, const ToplevelLook& look,
-    ShellEvents& events);
+std::unique_ptr<Shell> make_libdecor_shell(
+    Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events);
 
 } // namespace form::wayland

@@ -6,8 +6,8 @@
 
 namespace form::wayland {
 
-void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message,
-    const Window& owner)
+void show_message_box(
+    Connection& connection, const ProgramIdentity& identity, const FailureMessage& message, const Window& owner)
 {
     try {
         std::unique_ptr<Form> form = make_message_form(message);

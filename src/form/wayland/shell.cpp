@@ -5,8 +5,8 @@
 
 namespace form::wayland {
 
-std::unique_ptr<Shell> make_shell(Connection& connection, wl_surface* surface, const ToplevelLook& look,
-    ShellEvents& events)
+std::unique_ptr<Shell> make_shell(
+    Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events)
 {
     if (!connection.decoration_manager()) {
         if (auto shell = make_libdecor_shell(connection, surface, look, events))

@@ -44,7 +44,7 @@ public:
 
 // Server-side decorations through xdg-decoration where the compositor offers them; elsewhere
 // client-side ones drawn by libdecor when it can be loaded; a bare toplevel otherwise.
-std::unique_ptr<Shell> make_shell(Connection& connection, wl_surface* surface, const ToplevelLook& look,
-    ShellEvents& events);
+std::unique_ptr<Shell> make_shell(
+    Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events);
 
 } // namespace form::wayland

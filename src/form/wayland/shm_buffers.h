@@ -15,8 +15,8 @@ namespace form::wayland {
 struct ShmBuffer {
     wl_buffer* buffer = nullptr;
     software::PixelView pixels;
-    bool held = false;  // attached and not yet released by the compositor
-    PixelRect missed;   // changed since this buffer was last painted
+    bool held = false; // attached and not yet released by the compositor
+    PixelRect missed;  // changed since this buffer was last painted
 };
 
 // Two buffers of one size in one shared-memory file: one is shown while the other is painted.

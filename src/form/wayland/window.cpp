@@ -30,8 +30,8 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     , m_form(form)
     , m_scale(initial_scale(connection))
 {
-    const PixelRect logical = Density(96).to_pixels(UnitRect { 0, 0, form.design().client_width,
-        form.design().client_height });
+    const PixelRect logical
+        = Density(96).to_pixels(UnitRect { 0, 0, form.design().client_width, form.design().client_height });
     m_logical_width = logical.width();
     m_logical_height = logical.height();
 
@@ -40,15 +40,15 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     wl_surface_add_listener(m_surface, &surface_listener, this);
     if (connection.fractional_scale_manager() && connection.viewporter()) {
         static constexpr wp_fractional_scale_v1_listener fractional_listener { .preferred_scale = preferred_scale };
-        m_fractional = wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractional_scale_manager(),
-            m_surface);
+        m_fractional
+            = wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractional_scale_manager(), m_surface);
         wp_fractional_scale_v1_add_listener(m_fractional, &fractional_listener, this);
         m_viewport = wp_viewporter_get_viewport(connection.viewporter(), m_surface);
     }
     connection.on_outputs_changed([this] { follow_outputs(); });
 
-    ToplevelLook look { to_utf8(form.caption()), std::string(identity.desktop_id), m_logical_width,
-        m_logical_height, owner ? owner->toplevel() : nullptr };
+    ToplevelLook look { to_utf8(form.caption()), std::string(identity.desktop_id), m_logical_width, m_logical_height,
+        owner ? owner->toplevel() : nullptr };
     m_shell = make_shell(connection, m_surface, look, *this);
     stamp("mapped");
     rebuild();
@@ -80,8 +80,8 @@ void Window::rebuild()
     m_form.set_density(m_scale.density());
     m_fonts = std::make_unique<software::FontEngine>(software::builtin_font(), m_scale.density());
     const PixelRect client = m_form.client_rect();
-    m_buffers = std::make_unique<ShmBuffers>(m_connection.shm(), client.width(), client.height(),
-        [this] { m_connection.guarded([this] { update(); }); });
+    m_buffers = std::make_unique<ShmBuffers>(
+        m_connection.shm(), client.width(), client.height(), [this] { m_connection.guarded([this] { update(); }); });
     m_painter = std::make_unique<software::RasterPainter>(*m_fonts, m_buffers->free_buffer()->pixels);
     // The buffer's pixels map to the logical size: exactly through the integer buffer scale, or
     // through the viewport for a fractional one. Both take effect with the next commit, together
@@ -131,8 +131,8 @@ void Window::present()
     if (!m_configured || !m_ready)
         return;
     wl_surface_attach(m_surface, m_ready->buffer, 0, 0);
-    wl_surface_damage_buffer(m_surface, m_uncommitted.left, m_uncommitted.top, m_uncommitted.width(),
-        m_uncommitted.height());
+    wl_surface_damage_buffer(
+        m_surface, m_uncommitted.left, m_uncommitted.top, m_uncommitted.width(), m_uncommitted.height());
     wl_surface_commit(m_surface);
     m_ready->held = true;
     m_ready = nullptr;

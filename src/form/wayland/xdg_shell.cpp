@@ -11,7 +11,9 @@ XdgShell::XdgShell(Connection& connection, wl_surface* surface, const ToplevelLo
 {
     static constexpr xdg_surface_listener surface_listener { .configure = surface_configure };
     static constexpr xdg_toplevel_listener toplevel_listener { .configure = toplevel_configure,
-        .close = toplevel_close, .configure_bounds = nullptr, .wm_capabilities = nullptr };
+        .close = toplevel_close,
+        .configure_bounds = nullptr,
+        .wm_capabilities = nullptr };
     m_xdg_surface = xdg_wm_base_get_xdg_surface(connection.wm_base(), surface);
     xdg_surface_add_listener(m_xdg_surface, &surface_listener, this);
     m_toplevel = xdg_surface_get_toplevel(m_xdg_surface);

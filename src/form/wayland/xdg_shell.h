@@ -18,8 +18,8 @@ public:
 
 private:
     static void surface_configure(void* data, xdg_surface* surface, std::uint32_t serial);
-    static void toplevel_configure(void* data, xdg_toplevel* toplevel, std::int32_t width, std::int32_t height,
-        wl_array* states);
+    static void toplevel_configure(
+        void* data, xdg_toplevel* toplevel, std::int32_t width, std::int32_t height, wl_array* states);
     static void toplevel_close(void* data, xdg_toplevel* toplevel);
 
     Connection& m_connection;

@@ -26,10 +26,7 @@ VARIANT long_variant(long value)
     return v;
 }
 
-BSTR new_bstr(std::u16string_view text)
-{
-    return SysAllocStringLen(wide(text), static_cast<UINT>(text.size()));
-}
+BSTR new_bstr(std::u16string_view text) { return SysAllocStringLen(wide(text), static_cast<UINT>(text.size())); }
 
 // A role MSAA has no constant for goes out as the role string that screen readers know for it.
 HRESULT role_variant(AccessRole role, int heading_level, VARIANT* out)
@@ -129,10 +126,7 @@ HRESULT Accessible::GetTypeInfo(UINT, LCID, ITypeInfo** info)
 
 HRESULT Accessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
-HRESULT Accessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return E_NOTIMPL;
-}
+HRESULT Accessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) { return E_NOTIMPL; }
 
 // IAccessible: the tree
 
@@ -347,10 +341,7 @@ HRESULT Accessible::get_accDescription(VARIANT child, BSTR* description)
 
 HRESULT Accessible::get_accHelp(VARIANT child, BSTR* help) { return unsupported_text(child, help); }
 
-HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
-{
-    return unsupported_text(child, shortcut);
-}
+HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) { return unsupported_text(child, shortcut); }
 
 HRESULT Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic)
 {

@@ -6,8 +6,7 @@ namespace {
 
 // The per-monitor functions came with Windows 10; looked up at run time so that the program
 // still starts where they are missing.
-template<class Function>
-Function user32_function(const char* name)
+template<class Function> Function user32_function(const char* name)
 {
     FARPROC address = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
     // void (*)() converts to any function pointer type without a warning.

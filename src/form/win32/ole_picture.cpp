@@ -33,8 +33,8 @@ OlePicture::OlePicture(std::span<const std::uint8_t> encoded)
     IStream* stream = stream_over_copy(encoded);
     if (!stream)
         throw std::runtime_error("out of memory for the picture");
-    HRESULT result = OleLoadPicture(stream, static_cast<LONG>(encoded.size()), FALSE, IID_IPicture,
-        reinterpret_cast<void**>(&m_picture));
+    HRESULT result = OleLoadPicture(
+        stream, static_cast<LONG>(encoded.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(&m_picture));
     stream->Release();
     if (FAILED(result) || !m_picture)
         throw std::runtime_error("the picture could not be decoded");

@@ -16,7 +16,7 @@ struct Library {
 
 // GetProcAddress hands back a generic function pointer; the cast through void(*)() tells the
 // compiler that the caller, not the type system, vouches for the signature.
-template <typename Function> Function entry(HMODULE module, const char* name)
+template<typename Function> Function entry(HMODULE module, const char* name)
 {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
@@ -55,8 +55,8 @@ HRESULT object_from_window(HWND window, LONG object_id, IDispatch** object)
     const Library& l = library();
     if (!l.object_from_window)
         return E_FAIL;
-    return l.object_from_window(window, static_cast<DWORD>(object_id), __uuidof(IDispatch),
-        reinterpret_cast<void**>(object));
+    return l.object_from_window(
+        window, static_cast<DWORD>(object_id), __uuidof(IDispatch), reinterpret_cast<void**>(object));
 }
 
 } // namespace form::win32::oleacc

@@ -238,8 +238,8 @@ void Window::size_to_form(const RECT* position)
     PixelRect client = m_form.client_rect();
     SIZE outer = window_size_for_client(client.width(), client.height(), style, ex_style, m_form.density().dpi());
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (position ? 0 : SWP_NOMOVE);
-    SetWindowPos(m_window, nullptr, position ? position->left : 0, position ? position->top : 0, outer.cx, outer.cy,
-        flags);
+    SetWindowPos(
+        m_window, nullptr, position ? position->left : 0, position ? position->top : 0, outer.cx, outer.cy, flags);
 }
 
 void Window::paint(PixelRect area) { m_form.paint(*m_painter, area); }

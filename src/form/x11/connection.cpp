@@ -8,11 +8,9 @@ namespace form::x11 {
 
 namespace {
 
-template<class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template<class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template<class T>
-Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
+template<class T> Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
 
 } // namespace
 
@@ -91,8 +89,8 @@ int Connection::dots_per_inch() const
 bool Connection::is_key(xcb_keycode_t code, std::uint32_t keysym) const
 {
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
-    auto r = reply(xcb_get_keyboard_mapping_reply(m_connection,
-        xcb_get_keyboard_mapping(m_connection, code, 1), nullptr));
+    auto r
+        = reply(xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, code, 1), nullptr));
     if (!r || code < setup->min_keycode || code > setup->max_keycode)
         return false;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.get());

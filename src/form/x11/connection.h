@@ -32,8 +32,7 @@ public:
     // The visual every window of the program is made with.
     const ScreenVisual& visual() const { return m_visual; }
     // All requests go out before the first reply is awaited: one round trip for the lot.
-    template<std::size_t N>
-    std::array<xcb_atom_t, N> atoms(const std::array<std::string_view, N>& names) const
+    template<std::size_t N> std::array<xcb_atom_t, N> atoms(const std::array<std::string_view, N>& names) const
     {
         std::array<xcb_intern_atom_cookie_t, N> cookies;
         for (std::size_t i = 0; i < N; ++i)

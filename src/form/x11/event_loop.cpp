@@ -36,13 +36,13 @@ xcb_generic_event_t* wait_for_event(xcb_connection_t* c, const atspi::Bridge* sc
     xcb_flush(c);
     std::vector<pollfd> fds { { xcb_get_file_descriptor(c), POLLIN, 0 } };
     screen_reader->add_waits(fds);
-    if (poll(fds.data(), fds.size(), screen_reader->timeout_ms()) > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+    if (poll(fds.data(), fds.size(), screen_reader->timeout_ms()) > 0
+        && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
         return xcb_poll_for_event(c);
     return nullptr;
 }
 
-template<typename Specific>
-const Specific& as(const xcb_generic_event_t& event)
+template<typename Specific> const Specific& as(const xcb_generic_event_t& event)
 {
     return reinterpret_cast<const Specific&>(event);
 }

@@ -20,8 +20,8 @@ bool ImageBuffer::server_has_shm(xcb_connection_t* connection)
     return version != nullptr;
 }
 
-ImageBuffer::ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels,
-    const software::PixelConverter& converter)
+ImageBuffer::ImageBuffer(
+    xcb_connection_t* connection, bool shared, std::size_t pixels, const software::PixelConverter& converter)
     : m_connection(connection)
     , m_converter(converter)
     , m_size(pixels)
@@ -94,13 +94,13 @@ void ImageBuffer::put(xcb_drawable_t drawable, xcb_gcontext_t gc, software::Pixe
         software::PixelView whole { image.data, image.stride, image.height, image.stride };
         m_converter.convert(whole, part, m_converted + offset);
     }
-    xcb_shm_put_image(m_connection, drawable, gc, u16(image.stride), u16(image.height), u16(part.left),
-        u16(part.top), u16(part.width()), u16(part.height()), s16(dst.x), s16(dst.y),
+    xcb_shm_put_image(m_connection, drawable, gc, u16(image.stride), u16(image.height), u16(part.left), u16(part.top),
+        u16(part.width()), u16(part.height()), s16(dst.x), s16(dst.y),
         static_cast<std::uint8_t>(m_converter.format().depth), XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, offset);
 }
 
-void ImageBuffer::put_strips(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part,
-    Point dst)
+void ImageBuffer::put_strips(
+    xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part, Point dst)
 {
     // Strips of whole rows that fit in one request; the request copies them, so the strip is reused.
     const software::PixelFormat& format = m_converter.format();

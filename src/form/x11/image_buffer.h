@@ -17,7 +17,8 @@ namespace form::x11 {
 // put is converted on its way, into shared memory of its own, and the words stay in plain memory.
 class ImageBuffer {
 public:
-    ImageBuffer(xcb_connection_t* connection, bool shared, std::size_t pixels, const software::PixelConverter& converter);
+    ImageBuffer(
+        xcb_connection_t* connection, bool shared, std::size_t pixels, const software::PixelConverter& converter);
     ~ImageBuffer();
     ImageBuffer(const ImageBuffer&) = delete;
     ImageBuffer& operator=(const ImageBuffer&) = delete;

@@ -6,8 +6,8 @@
 
 namespace form::x11 {
 
-void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message,
-    Window& owner)
+void show_message_box(
+    Connection& connection, const ProgramIdentity& identity, const FailureMessage& message, Window& owner)
 {
     std::unique_ptr<Form> form = make_message_form(message);
     form->set_density(Density(connection.dots_per_inch()));

@@ -9,7 +9,7 @@ namespace form::x11 {
 
 // Shows the message in a small dialog of `owner` and waits until it is dismissed (OK, Enter,
 // Escape, its close button, or the display going away).
-void show_message_box(Connection& connection, const ProgramIdentity& identity, const FailureMessage& message,
-    Window& owner);
+void show_message_box(
+    Connection& connection, const ProgramIdentity& identity, const FailureMessage& message, Window& owner);
 
 } // namespace form::x11

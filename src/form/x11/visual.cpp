@@ -98,8 +98,8 @@ ScreenVisual screen_visual(xcb_connection_t* c, const xcb_screen_t* screen)
         return result;
     }
     result.colormap = xcb_generate_id(c);
-    xcb_create_colormap(c, direct ? XCB_COLORMAP_ALLOC_ALL : XCB_COLORMAP_ALLOC_NONE, result.colormap, screen->root,
-        chosen->id);
+    xcb_create_colormap(
+        c, direct ? XCB_COLORMAP_ALLOC_ALL : XCB_COLORMAP_ALLOC_NONE, result.colormap, screen->root, chosen->id);
     if (direct)
         store_linear_ramp(c, result.colormap, *chosen);
     return result;

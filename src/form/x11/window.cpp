@@ -30,15 +30,16 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     m_width = m_client_width = client.width();
     m_height = m_client_height = client.height();
     Color outside = form.design().back_color.value_or(Color {});
-    m_outside_pixel = m_converter.pixel(software::Pixel { outside.red } << 16 | software::Pixel { outside.green } << 8
-        | outside.blue);
+    m_outside_pixel = m_converter.pixel(
+        software::Pixel { outside.red } << 16 | software::Pixel { outside.green } << 8 | outside.blue);
 
     // A dialog starts centred over its owner; a main window where the window manager puts it.
     int x = 0;
     int y = 0;
     if (owner) {
         auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, owner), nullptr);
-        auto* origin = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, owner, screen->root, 0, 0), nullptr);
+        auto* origin
+            = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, owner, screen->root, 0, 0), nullptr);
         if (geometry && origin) {
             x = std::max(0, origin->dst_x + (geometry->width - m_width) / 2);
             y = std::max(0, origin->dst_y + (geometry->height - m_height) / 2);
@@ -52,12 +53,12 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     // its place at the top left and only the new area is exposed. A visual of its own needs a
     // border pixel and a colormap of its own.
     std::array<std::uint32_t, 5> values { XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST,
-        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
-            | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
+        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_KEY_PRESS
+            | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE,
         visual.colormap };
     xcb_create_window(c, visual.depth, m_window, screen->root, static_cast<std::int16_t>(x),
-        static_cast<std::int16_t>(y), static_cast<std::uint16_t>(m_width),
-        static_cast<std::uint16_t>(m_height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual.id,
+        static_cast<std::int16_t>(y), static_cast<std::uint16_t>(m_width), static_cast<std::uint16_t>(m_height), 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, visual.id,
         XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
         values.data());
     m_gc = xcb_generate_id(c);
@@ -81,18 +82,26 @@ Window::~Window()
 void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position)
 {
     xcb_connection_t* c = m_connection.get();
-    enum { NetWmName, Utf8String, WmDeleteWindow, WmProtocols, MotifWmHints, NetWmWindowType, NetWmWindowTypeDialog,
-        NetWmPid, NetWmIcon };
-    const auto atoms = m_connection.atoms(std::array<std::string_view, 9> { "_NET_WM_NAME", "UTF8_STRING",
-        "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
-        "_NET_WM_PID", "_NET_WM_ICON" });
+    enum {
+        NetWmName,
+        Utf8String,
+        WmDeleteWindow,
+        WmProtocols,
+        MotifWmHints,
+        NetWmWindowType,
+        NetWmWindowTypeDialog,
+        NetWmPid,
+        NetWmIcon
+    };
+    const auto atoms = m_connection.atoms(
+        std::array<std::string_view, 9> { "_NET_WM_NAME", "UTF8_STRING", "WM_DELETE_WINDOW", "WM_PROTOCOLS",
+            "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_PID", "_NET_WM_ICON" });
     auto set = [&](xcb_atom_t property, xcb_atom_t type, std::uint8_t format, std::uint32_t length, const void* data) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, property, type, format, length, data);
     };
     std::string title = to_utf8(m_form.caption());
     set(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()), title.data());
-    set(atoms[NetWmName], atoms[Utf8String], 8,
-        static_cast<std::uint32_t>(title.size()), title.data());
+    set(atoms[NetWmName], atoms[Utf8String], 8, static_cast<std::uint32_t>(title.size()), title.data());
 
     // WM_CLASS is instance and class, each ended by a NUL: "pagewise\0Pagewise\0".
     std::string wm_class(identity.class_name);
@@ -130,10 +139,12 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
     set(atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
     std::array<char, 256> host {};
     if (gethostname(host.data(), host.size() - 1) == 0)
-        set(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(host.data())), host.data());
+        set(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(host.data())),
+            host.data());
 
     if (auto icon = software::decode_icon(m_form.design().icon)) {
-        std::vector<std::uint32_t> data { static_cast<std::uint32_t>(icon->width), static_cast<std::uint32_t>(icon->height) };
+        std::vector<std::uint32_t> data { static_cast<std::uint32_t>(icon->width),
+            static_cast<std::uint32_t>(icon->height) };
         data.insert(data.end(), icon->pixels.begin(), icon->pixels.end());
         set(atoms[NetWmIcon], XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(data.size()), data.data());
     }
@@ -145,7 +156,8 @@ void Window::make_base()
     bool shared = ImageBuffer::server_has_shm(c);
     const Picture* backdrop = m_form.backdrop();
     PixelRect base = backdrop ? m_form.pixel_rect(*backdrop) : m_form.client_rect();
-    m_base = std::make_unique<ImageBuffer>(c, shared, static_cast<std::size_t>(base.width()) * base.height(), m_converter);
+    m_base
+        = std::make_unique<ImageBuffer>(c, shared, static_cast<std::size_t>(base.width()) * base.height(), m_converter);
     m_base_view = { m_base->data(), base.width(), base.height(), base.width() };
     m_base_origin = { base.left, base.top };
     if (backdrop) {
@@ -189,8 +201,8 @@ void Window::update() { present(compose()); }
 Point Window::client_origin()
 {
     xcb_connection_t* c = m_connection.get();
-    auto* origin = xcb_translate_coordinates_reply(c,
-        xcb_translate_coordinates(c, m_window, m_connection.screen()->root, 0, 0), nullptr);
+    auto* origin = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, m_window, m_connection.screen()->root, 0, 0), nullptr);
     Point p = origin ? Point { origin->dst_x, origin->dst_y } : Point {};
     std::free(origin);
     return p;

@@ -70,7 +70,7 @@ private:
     software::RasterPainter m_painter;
     std::unique_ptr<ImageBuffer> m_base;
     software::PixelView m_base_view;
-    Point m_base_origin;   // the form pixel that the base's first pixel shows
+    Point m_base_origin;                    // the form pixel that the base's first pixel shows
     std::unique_ptr<ImageBuffer> m_scratch; // plain memory: each band is copied by its request
     std::vector<PixelRect> m_overlays;
     std::vector<RegionPiece> m_pieces;
