@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from wine_window import HEIGHT, WIDTH, Checks, Screen, probe, run, running
+from wine_window import HEIGHT, WIDTH, Checks, Screen, on_screen, probe, run, running
 
 PROGRAM, PROBE, SHOTS = sys.argv[1:4]
 FORM = (0, 0, WIDTH, HEIGHT)
@@ -45,6 +45,17 @@ def client_area():
     return (tuple(int(v) for v in info["origin"].split()), tuple(int(v) for v in info["client"].split("x")), info)
 
 
+def settled(origin, path, size, form):
+    """The enlarged client area once its form shows what it showed before, or after five seconds:
+    a repaint after a change of size or an uncovering takes its time on a busy machine."""
+    for _ in range(50):
+        screen = Screen(origin, path, *size)
+        if screen.region(FORM) == form:
+            break
+        time.sleep(0.1)
+    return screen
+
+
 def beyond_the_form_is_black(screen, size, when):
     width, height = size
     stale = not_black(screen, (WIDTH, 0, width, height)) + not_black(screen, (0, HEIGHT, WIDTH, height))
@@ -57,7 +68,8 @@ try:
         origin, size, info = client_area()
         if not check("the window appears at its designed size", size == (WIDTH, HEIGHT), str(info)):
             raise SystemExit(1)
-        before = Screen(origin, os.path.join(SHOTS, "enlarged-1-designed.png"))
+        # The window is found before its first frame is shown.
+        before = on_screen(origin, os.path.join(SHOTS, "enlarged-1-designed.png"))
         window = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()[0]
 
         run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
@@ -73,7 +85,7 @@ try:
         styles = {k: info.get(k) for k in ("maximizebox", "thickframe")}
         check("the frame still has no maximise box and no sizing frame",
               styles == {"maximizebox": "0", "thickframe": "0"}, str(styles))
-        enlarged = Screen(origin, os.path.join(SHOTS, "enlarged-2-maximised.png"), *size)
+        enlarged = settled(origin, os.path.join(SHOTS, "enlarged-2-maximised.png"), size, before.region(FORM))
         check("maximised: the form is at the top left as designed", enlarged.region(FORM) == before.region(FORM))
         beyond_the_form_is_black(enlarged, size, "maximised")
 
@@ -82,7 +94,7 @@ try:
         cover.kill()
         cover.wait()
         time.sleep(0.5)
-        uncovered = Screen(origin, os.path.join(SHOTS, "enlarged-3-uncovered.png"), *size)
+        uncovered = settled(origin, os.path.join(SHOTS, "enlarged-3-uncovered.png"), size, before.region(FORM))
         check("uncovered: the form is repainted", uncovered.region(FORM) == before.region(FORM))
         beyond_the_form_is_black(uncovered, size, "uncovered")
 finally:
