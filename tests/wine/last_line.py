@@ -10,8 +10,9 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 """
 import subprocess
 import sys
+import time
 
-from wine_window import Checks, Screen, click, probe, running
+from wine_window import Checks, Screen, click, on_screen, probe, running
 
 PROGRAM, PROBE, DPI, SHOT = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 check = Checks(f"last line at {DPI} dpi")
@@ -30,6 +31,7 @@ def rect(left, top, width, height):
 LABEL3 = rect(3264, 240, 1215, 255)
 NEXT = rect(7680, 6720, 1455, 255)
 BODY = rect(480, 1320, 8655, 4935)
+HEADING = rect(480, 840, 8535, 495)
 LAST_ROWS = 3
 
 with running(PROGRAM):
@@ -40,11 +42,20 @@ with running(PROGRAM):
     width, height = (int(v) for v in info["client"].split("x"))
     check("the client area is at the density", (width, height) == (pixels(9585), pixels(7170)), info["client"])
 
+    # The window is found before its first frame is shown: a click before it may be lost.
+    on_screen(origin, SHOT, HEADING, width, height)
     for target in (LABEL3, NEXT, NEXT):
         click(origin, target)
-    screen = Screen(origin, SHOT, width, height)
     left, _, right, bottom = BODY
-    check("Interface 3 is shown: its body fills the label", screen.text_pixels((left, bottom - 60, right, bottom)) >= 500)
+    # The last page's body is the only one on the walk that fills the label to its bottom; under
+    # load the third click's repaint can come after the capture, so it is waited for (up to 10 s).
+    for _ in range(50):
+        screen = Screen(origin, SHOT, width, height)
+        filled = screen.text_pixels((left, bottom - 60, right, bottom))
+        if filled >= 500:
+            break
+        time.sleep(0.2)
+    check("Interface 3 is shown: its body fills the label", filled >= 500, f"{filled} text pixels")
     cut = screen.text_pixels((left, bottom - LAST_ROWS, right, bottom))
     check(f"the cut-off last line shows in the body's last {LAST_ROWS} rows", cut >= 30, f"{cut} text pixels")
     below = screen.text_pixels((left, bottom, right, bottom + 4))

@@ -86,11 +86,11 @@ def click(origin, rect, repeat=1):
     time.sleep(0.5)
 
 
-def on_screen(origin, path, heading=(32, 56, 601, 89)):
+def on_screen(origin, path, heading=(32, 56, 601, 89), width=WIDTH, height=HEIGHT):
     """The client area once the window is on the screen: a window exists, and is found, before its
     first frame is shown. Waits up to five seconds for the heading's text."""
     for _ in range(50):
-        screen = Screen(origin, path)
+        screen = Screen(origin, path, width, height)
         if screen.text_pixels(heading) >= 50:
             break
         time.sleep(0.1)
