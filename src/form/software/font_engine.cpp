@@ -1,11 +1,14 @@
 #include "form/software/font_engine.h"
 
+#include "form/software/baked_glyphs.h"
+#include "form/software/builtin_font.h"
 #include "form/utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
@@ -14,15 +17,14 @@ namespace form::software {
 
 namespace {
 
-struct Shaped {
-    unsigned glyph;
-    std::size_t first; // the code unit it came from
-    long pen;          // 26.6 pixels from the start of the text
-};
-
 constexpr FT_Int32 load_flags = FT_LOAD_TARGET_LIGHT;
 
 int round_26_6(long value) { return static_cast<int>((value + 32) >> 6); }
+
+double pixels_of(Density density, const FontSpec& font)
+{
+    return density.points_to_pixels(font.is_default() ? FontEngine::default_points : font.points);
+}
 
 } // namespace
 
@@ -38,17 +40,54 @@ struct FontEngine::Library {
 
 struct FontEngine::Sized {
     double pixels = 0;
+    long char_size = 0; // 26.6 pixels per em
+    FontEngine& engine;
+    // The build's rasterisation of this size, taken before FreeType; FreeType's face is
+    // opened only for what it does not hold.
+    const baked::Size* baked = nullptr;
     FT_Face face = nullptr;
     bool has_kerning = false;
     FontMetrics metrics;
     std::unordered_map<unsigned, GlyphBitmap> bitmaps;
     std::unordered_map<unsigned, long> advances; // 26.6 pixels, by glyph
-    std::vector<Shaped> shaped;
+    std::vector<ShapedGlyph> shaped;
 
+    explicit Sized(FontEngine& owner)
+        : engine(owner)
+    {
+    }
     ~Sized()
     {
         if (face)
             FT_Done_Face(face);
+    }
+
+    void need_face()
+    {
+        if (!face)
+            engine.open_face(this);
+    }
+
+    unsigned char_index(char32_t c)
+    {
+        if (const baked::Character* known = engine.m_baked ? engine.m_baked->find(c) : nullptr)
+            return known->glyph;
+        need_face();
+        return FT_Get_Char_Index(face, c);
+    }
+
+    long kerning(unsigned left, unsigned right)
+    {
+        if (baked && baked->find(left) && baked->find(right))
+            return baked->kerning_of(left, right);
+        need_face();
+        long x = 0;
+        if (has_kerning) {
+            FT_Vector kern {};
+            if (FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &kern) == 0)
+                x = kern.x;
+        }
+        return x;
     }
 
     long advance(unsigned glyph)
@@ -56,6 +95,9 @@ struct FontEngine::Sized {
         auto found = advances.find(glyph);
         if (found != advances.end())
             return found->second;
+        if (const baked::Glyph* known = baked ? baked->find(glyph) : nullptr)
+            return advances.emplace(glyph, known->advance).first->second;
+        need_face();
         FT_Fixed value = 0; // 16.16 with FT_LOAD_NO_SCALE absent: pixels
         if (FT_Get_Advance(face, glyph, load_flags, &value) != 0)
             value = 0;
@@ -75,12 +117,9 @@ struct FontEngine::Sized {
         for (std::size_t i = 0; i < text.size(); ++i) {
             std::size_t first = i;
             char32_t c = next_code_point(text, i);
-            unsigned glyph = FT_Get_Char_Index(face, c);
-            if (has_kerning && previous && glyph) {
-                FT_Vector kern {};
-                if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern) == 0)
-                    pen += kern.x;
-            }
+            unsigned glyph = char_index(c);
+            if (previous && glyph)
+                pen += kerning(previous, glyph);
             shaped.push_back({ glyph, first, pen });
             pen += advance(glyph);
             previous = glyph;
@@ -95,6 +134,17 @@ struct FontEngine::Sized {
         if (found != bitmaps.end())
             return found->second;
         GlyphBitmap bitmap;
+        if (const baked::Glyph* known = baked ? baked->find(glyph) : nullptr) {
+            bitmap.left = known->left;
+            bitmap.top = known->top;
+            bitmap.width = known->width;
+            bitmap.height = known->height;
+            auto coverage
+                = engine.m_baked->coverage.subspan(known->coverage, std::size_t { known->width } * known->height);
+            bitmap.coverage.assign(coverage.begin(), coverage.end());
+            return bitmaps.emplace(glyph, std::move(bitmap)).first->second;
+        }
+        need_face();
         if (FT_Load_Glyph(face, glyph, load_flags) == 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
             const FT_Bitmap& source = face->glyph->bitmap;
             bitmap.left = face->glyph->bitmap_left;
@@ -116,29 +166,47 @@ private:
 };
 
 FontEngine::FontEngine(std::span<const std::uint8_t> face_data, Density density)
-    : m_library(std::make_unique<Library>())
-    , m_face_data(face_data)
+    : m_face_data(face_data)
     , m_density(density)
 {
+    // The baked glyphs are the built-in face's; any other face data is FreeType's alone.
+    std::span<const std::uint8_t> builtin = builtin_font();
+    if (face_data.data() == builtin.data() && face_data.size() == builtin.size())
+        m_baked = &baked::tables();
 }
 
 FontEngine::~FontEngine() = default;
 
 FontEngine::Sized& FontEngine::sized(const FontSpec& font)
 {
-    double points = font.is_default() ? default_points : font.points;
-    double pixels = m_density.points_to_pixels(points);
+    double pixels = pixels_of(m_density, font);
     for (auto& s : m_sizes) {
         if (s->pixels == pixels)
             return *s;
     }
-    auto s = std::make_unique<Sized>();
+    auto s = std::make_unique<Sized>(*this);
     s->pixels = pixels;
+    s->char_size = char_size(m_density, font);
+    s->baked = m_baked ? m_baked->find_size(s->char_size) : nullptr;
+    if (s->baked)
+        s->metrics = s->baked->metrics;
+    else
+        open_face(s.get());
+    m_sizes.push_back(std::move(s));
+    return *m_sizes.back();
+}
+
+long FontEngine::char_size(Density density, const FontSpec& font) { return std::lround(pixels_of(density, font) * 64); }
+
+void FontEngine::open_face(Sized* s)
+{
+    if (!m_library)
+        m_library = std::make_unique<Library>();
     if (FT_New_Memory_Face(
             m_library->library, m_face_data.data(), static_cast<FT_Long>(m_face_data.size()), 0, &s->face)
         != 0)
         throw std::runtime_error("the built-in font cannot be read");
-    FT_Set_Char_Size(s->face, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64)), 72, 72);
+    FT_Set_Char_Size(s->face, 0, static_cast<FT_F26Dot6>(s->char_size), 72, 72);
     s->has_kerning = FT_HAS_KERNING(s->face);
     const FT_Size_Metrics& m = s->face->size->metrics;
     s->metrics.ascent = round_26_6(m.ascender);
@@ -146,8 +214,6 @@ FontEngine::Sized& FontEngine::sized(const FontSpec& font)
     FT_Fixed scale = m.y_scale;
     s->metrics.underline_offset = std::max(1, round_26_6(-FT_MulFix(s->face->underline_position, scale)));
     s->metrics.underline_thickness = std::max(1, round_26_6(FT_MulFix(s->face->underline_thickness, scale)));
-    m_sizes.push_back(std::move(s));
-    return *m_sizes.back();
 }
 
 FontMetrics FontEngine::metrics(const FontSpec& font) { return sized(font).metrics; }
@@ -175,8 +241,18 @@ void FontEngine::glyphs(const FontSpec& font, std::u16string_view text, std::vec
         return;
     Sized& s = sized(font);
     s.shape(text);
-    for (const Shaped& glyph : s.shaped)
+    for (const ShapedGlyph& glyph : s.shaped)
         out.push_back({ &s.bitmap(glyph.glyph), round_26_6(glyph.pen) });
 }
+
+long FontEngine::shape(const FontSpec& font, std::u16string_view text, std::vector<ShapedGlyph>& out)
+{
+    Sized& s = sized(font);
+    s.shape(text);
+    out = s.shaped;
+    return s.end();
+}
+
+const GlyphBitmap& FontEngine::bitmap(const FontSpec& font, unsigned glyph) { return sized(font).bitmap(glyph); }
 
 } // namespace form::software

@@ -12,12 +12,23 @@
 
 namespace form::software {
 
+namespace baked {
+struct Tables;
+}
+
 struct GlyphBitmap {
     int left = 0; // from the pen position
     int top = 0;  // above the baseline
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> coverage;
+};
+
+// A glyph of shaped text: the face's glyph and its exact pen position.
+struct ShapedGlyph {
+    unsigned glyph;
+    std::size_t first; // the code unit it came from
+    long pen;          // 26.6 pixels from the start of the text
 };
 
 struct PositionedGlyph {
@@ -27,6 +38,8 @@ struct PositionedGlyph {
 
 // Shapes and rasterises text in the one face built into the program. Every font a design
 // names maps to this face at the design's size, so the program needs no font on the system.
+// The built-in face's glyphs come from the tables the build bakes (baked_glyphs.h) where they
+// hold them, from FreeType otherwise; FreeType starts only when a text first needs it.
 class FontEngine {
 public:
     FontEngine(std::span<const std::uint8_t> face_data, Density density);
@@ -38,16 +51,28 @@ public:
     void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after);
     void glyphs(const FontSpec& font, std::u16string_view text, std::vector<PositionedGlyph>& out);
 
+    // The exact figures behind advances() and glyphs(): the glyph baker records them.
+    // Returns the pen after the text, in 26.6 pixels.
+    long shape(const FontSpec& font, std::u16string_view text, std::vector<ShapedGlyph>& out);
+    const GlyphBitmap& bitmap(const FontSpec& font, unsigned glyph);
+    // The 26.6 pixels per em the face is set to for the font at the density.
+    static long char_size(Density density, const FontSpec& font);
+
+    // Whether any text so far needed FreeType, which the baked glyphs did not hold.
+    bool uses_freetype() const { return m_library != nullptr; }
+
     // The point size of the window's default font, used by labels without a font of their own.
     static constexpr double default_points = 8;
 
 private:
     struct Sized;
     Sized& sized(const FontSpec& font);
+    void open_face(Sized* s);
 
     struct Library;
     std::unique_ptr<Library> m_library;
     std::span<const std::uint8_t> m_face_data;
+    const baked::Tables* m_baked = nullptr; // for the built-in face only
     Density m_density;
     std::vector<std::unique_ptr<Sized>> m_sizes;
 };

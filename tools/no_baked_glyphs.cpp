@@ -1,0 +1,13 @@
+// The glyph baker's own font engine takes nothing from tables: it rasterises everything with
+// FreeType, which is what it bakes.
+#include "form/software/baked_glyphs.h"
+
+namespace form::software::baked {
+
+const Tables& tables()
+{
+    static constexpr Tables none {};
+    return none;
+}
+
+} // namespace form::software::baked
