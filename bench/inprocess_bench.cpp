@@ -4,6 +4,9 @@
 
 #include "editions/text_set.h"
 #include "form/headless/screen.h"
+#include "form/software/builtin_font.h"
+#include "form/software/font_engine.h"
+#include "form/software/raster_painter.h"
 #include "form/text_layout.h"
 #include "manual/page_catalogue.h"
 #include "viewer/form1.h"
@@ -11,7 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +69,40 @@ void BM_ColdFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ColdFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The text of the first frame from a new font engine: every shown caption laid out and drawn.
+// With the built-in face the glyphs come from the tables baked into the program; the same face's
+// bytes elsewhere in memory have no tables, so FreeType rasterises them, as it did before.
+void cold_text(benchmark::State& state, bool baked)
+{
+    viewer::Form1 window(editions::english);
+    form::Form& form = window.form();
+    std::span<const std::uint8_t> builtin = form::software::builtin_font();
+    std::vector<std::uint8_t> copy(builtin.begin(), builtin.end());
+    form::PixelRect client = form.client_rect();
+    form::software::Image image { client.width(), client.height(),
+        std::vector<form::software::Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
+    for (auto _ : state) {
+        form::software::FontEngine fonts(baked ? builtin : std::span<const std::uint8_t>(copy), form.density());
+        form::software::RasterPainter painter(fonts, image.view());
+        for (const auto& control : form.controls()) {
+            const auto* label = dynamic_cast<const form::Label*>(control.get());
+            if (!label || !label->is_visible())
+                continue;
+            form::PixelRect rect = form.pixel_rect(*label);
+            for (const form::LaidOutLine& line :
+                form::lay_out_text(label->caption_text(), label->font(), label->alignment(), rect, painter))
+                painter.draw_text(label->font(), line.text, { line.x, line.baseline }, { 0xff, 0xc0, 0x80 }, rect);
+        }
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+
+void BM_ColdText_Baked(benchmark::State& state) { cold_text(state, true); }
+BENCHMARK(BM_ColdText_Baked)->Unit(benchmark::kMicrosecond);
+
+void BM_ColdText_FreeType(benchmark::State& state) { cold_text(state, false); }
+BENCHMARK(BM_ColdText_FreeType)->Unit(benchmark::kMicrosecond);
 
 // A full repaint once the program runs: what an Expose of the whole window after a change costs.
 void BM_ComposeFullFrame(benchmark::State& state)
