@@ -12,11 +12,11 @@
 #include "form/utf8.h"
 #include "viewer/form1.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -109,6 +109,8 @@ BakedSize bake_size(FontEngine& engine, const form::FontSpec& font, const std::m
     return size;
 }
 
+// Every figure is a braced literal, which may not narrow: one that does not fit its field fails to
+// compile rather than being cut.
 void write_tables(
     std::ostream& out, const std::map<char32_t, unsigned>& glyph_of, const std::map<long, BakedSize>& sizes)
 {
