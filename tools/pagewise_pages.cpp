@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr std::string_view usage = "usage: pagewise-pages --edition en|de (--page NAME --png FILE [--dpi 48..960] | "
-                                   "--sheet FILE | --json | --check-fit)\n";
+constexpr std::string_view usage
+    = "usage: pagewise-pages --edition en|de (--page NAME --png FILE [--dpi 48.0..960.0] | "
+      "--sheet FILE | --json | --check-fit)\n";
 
 // The densities a translator's text has to fit at: the common desktop scales of 100 to 200 %.
 constexpr std::array fit_densities { 96, 120, 144, 192 };
@@ -32,10 +33,29 @@ struct Request {
     std::optional<std::string> page;
     std::optional<std::string> png;
     std::optional<std::string> sheet;
-    std::optional<int> dpi;
+    std::optional<form::Density> density;
     bool json = false;
     bool check_fit = false;
 };
+
+// "110" or "110.4": whole dpi and at most one decimal, 48 to 960 dpi.
+std::optional<form::Density> parse_density(std::string_view text)
+{
+    const char* const end = text.data() + text.size();
+    int whole = 0;
+    auto [rest, error] = std::from_chars(text.data(), end, whole);
+    if (error != std::errc() || rest == text.data() || whole < 0)
+        return std::nullopt;
+    int tenths = 10 * whole;
+    if (rest != end) {
+        if (end - rest != 2 || rest[0] != '.' || rest[1] < '0' || rest[1] > '9')
+            return std::nullopt;
+        tenths += rest[1] - '0';
+    }
+    if (tenths < 480 || tenths > 9600)
+        return std::nullopt;
+    return form::Density::from_tenths(tenths);
+}
 
 std::optional<Request> parse(const std::vector<std::string_view>& args)
 {
@@ -58,13 +78,12 @@ std::optional<Request> parse(const std::vector<std::string_view>& args)
             slot = std::string(value);
             return true;
         };
-        if (option == "--dpi" && !request.dpi) {
+        if (option == "--dpi" && !request.density) {
             // The densities a screen can have; the window takes the same bounds from Xft.dpi.
-            int dpi = 0;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
-            if (error != std::errc() || end != value.data() + value.size() || dpi < 48 || dpi > 960)
+            // Tenths are what a fractional output scale comes to (150 % is 144 dpi, 115 % 110.4).
+            request.density = parse_density(value);
+            if (!request.density)
                 return std::nullopt;
-            request.dpi = dpi;
         } else if (option == "--edition" && !request.texts && (value == "en" || value == "de")) {
             request.edition = value;
             request.texts = value == "en" ? &editions::english : &editions::german;
@@ -75,7 +94,7 @@ std::optional<Request> parse(const std::vector<std::string_view>& args)
     }
     const int modes = (request.page || request.png) + bool(request.sheet) + request.json + request.check_fit;
     const bool page = request.page && request.png;
-    if (!request.texts || modes != 1 || (!page && (request.page || request.png)) || (request.dpi && !page))
+    if (!request.texts || modes != 1 || (!page && (request.page || request.png)) || (request.density && !page))
         return std::nullopt;
     return request;
 }
@@ -143,7 +162,7 @@ int main(int argc, char** argv)
             return 2;
         }
         return write(*request->png,
-                   tools::render_page(*request->texts, *request->page, form::Density(request->dpi.value_or(96))))
+                   tools::render_page(*request->texts, *request->page, request->density.value_or(form::Density(96))))
             ? 0
             : 1;
     } catch (const std::exception& error) {

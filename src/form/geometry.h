@@ -56,30 +56,46 @@ constexpr PixelRect unite(PixelRect a, PixelRect b)
         std::max(a.bottom, b.bottom) };
 }
 
-// Screen density in dots per inch. Edges are rounded, not sizes, so that rectangles that
-// touch in units still touch in pixels.
+// Screen density in dots per inch, held in tenths of a dpi: a fractional output scale s/120
+// is 96 s / 120 = 0.8 s dpi, so every scale a compositor can ask for is a whole number of
+// tenths, and the form at that density is exactly as many pixels as the scale asks for. Edges
+// are rounded, not sizes, so that rectangles that touch in units still touch in pixels.
 class Density {
 public:
     constexpr explicit Density(int dpi = 96)
-        : m_dpi(dpi > 0 ? dpi : 96)
+        : m_tenths(dpi > 0 ? 10 * dpi : 960)
     {
     }
-    constexpr int dpi() const { return m_dpi; }
+    static constexpr Density from_tenths(int tenths_of_dpi)
+    {
+        Density density;
+        if (tenths_of_dpi > 0)
+            density.m_tenths = tenths_of_dpi;
+        return density;
+    }
+    constexpr int tenths_of_dpi() const { return m_tenths; }
+    constexpr double dpi() const { return m_tenths / 10.0; }
+    // For systems that count density in whole dpi (Windows, X resources); exact for a density
+    // made from a whole dpi.
+    constexpr int whole_dpi() const { return (m_tenths + 5) / 10; }
     constexpr int to_pixels(int units) const
     {
         // Round half away from zero; units are never negative in the design.
-        long long scaled = static_cast<long long>(units) * m_dpi;
-        return static_cast<int>((scaled + units_per_inch / 2) / units_per_inch);
+        // units * tenths of a dpi / (10 * units per inch) pixels.
+        long long scaled = static_cast<long long>(units) * m_tenths;
+        return static_cast<int>((scaled + 5 * units_per_inch) / (10 * units_per_inch));
     }
     constexpr PixelRect to_pixels(UnitRect r) const
     {
         return { to_pixels(r.left), to_pixels(r.top), to_pixels(r.right()), to_pixels(r.bottom()) };
     }
     // Font sizes are in points (1/72 inch).
-    constexpr double points_to_pixels(double points) const { return points * m_dpi / 72.0; }
+    constexpr double points_to_pixels(double points) const { return points * m_tenths / 720.0; }
+
+    friend constexpr bool operator==(Density, Density) = default;
 
 private:
-    int m_dpi;
+    int m_tenths;
 };
 
 } // namespace form

@@ -80,8 +80,9 @@ if len(pictures) == 4:
     if pictures[("en", "start-up")] in (pictures[("en", "History 3")], pictures[("de", "start-up")]):
         failures.append("a page or the other edition renders like the English start-up screen")
 
-# At another density the page is drawn at that resolution, as a scaled window shows it.
-for dpi, size in (("192", (1278, 956)), ("120", (799, 598))):
+# At another density the page is drawn at that resolution, as a scaled window shows it; a
+# fractional output scale's density has tenths (115 % is 110.4 dpi).
+for dpi, size in (("192", (1278, 956)), ("120", (799, 598)), ("110.4", (735, 550))):
     path = os.path.join(work, f"en-{dpi}.png")
     out = run("--edition", "en", "--page", "Credits", "--png", path, "--dpi", dpi)
     if out.returncode != 0 or png_size(path) != size:
@@ -110,6 +111,9 @@ for args in ([], ["--json"], ["--edition", "fr", "--json"], ["--edition", "en"],
              ["--edition", "en", "--check-fit", "--sheet", absent],
              ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "47"],
              ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "96x"],
+             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "110.45"],
+             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "110."],
+             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "960.1"],
              ["--edition", "en", "--json", "--dpi", "96"]):
     out = run(*args)
     lines = out.stderr.decode().splitlines()

@@ -107,21 +107,46 @@ TEST(OutputScale, DrawsAtTheMatchingDensity)
 {
     const struct {
         int in_120ths;
-        int dpi;
+        int tenths_of_dpi;
         bool integer;
-    } cases[] = { { 120, 96, true }, { 150, 120, false }, { 180, 144, false }, { 240, 192, true }, { 360, 288, true },
-        { 0, 96, true }, { -240, 96, true }, { 600, 384, true }, { 1 << 30, 384, true } };
+    } cases[] = { { 120, 960, true }, { 138, 1104, false }, { 150, 1200, false }, { 180, 1440, false },
+        { 210, 1680, false }, { 240, 1920, true }, { 360, 2880, true }, { 0, 960, true }, { -240, 960, true },
+        { 600, 3840, true }, { 1 << 30, 3840, true } };
     for (const auto& c : cases) {
         Scale scale(c.in_120ths);
-        EXPECT_EQ(scale.density().dpi(), c.dpi) << c.in_120ths;
+        EXPECT_EQ(scale.density().tenths_of_dpi(), c.tenths_of_dpi) << c.in_120ths;
         EXPECT_EQ(scale.is_integer(), c.integer) << c.in_120ths;
     }
-    EXPECT_EQ(Scale::integer(3).density().dpi(), 288);
-    EXPECT_EQ(Scale::integer(1000).density().dpi(), 384);
+    // The whole-dpi densities are the ones every other backend and the page renderer use.
+    EXPECT_EQ(Scale::integer(1).density(), form::Density(96));
+    EXPECT_EQ(Scale::integer(2).density(), form::Density(192));
+    EXPECT_EQ(Scale::integer(3).density(), form::Density(288));
+    EXPECT_EQ(Scale::integer(1000).density(), form::Density(384));
     // The pointer's logical position lands on the form's pixel at the scale's density.
     EXPECT_EQ(Scale::integer(2).to_form_pixels(10.5, 3.75).x, 21);
     EXPECT_EQ(Scale::integer(2).to_form_pixels(10.5, 3.75).y, 7);
     EXPECT_EQ(Scale(150).to_form_pixels(100, 0).x, 125);
+    EXPECT_EQ(Scale(138).to_form_pixels(638.9, 0).x, 734);
+}
+
+// A fractional scale's buffer is the logical size times the scale, rounded halfway away from
+// zero (639 x 1.15 = 734.85 is 735); the viewport then maps it onto exactly the logical size.
+TEST(OutputScale, TheFormIsTheLogicalSizeTimesAFractionalScale)
+{
+    viewer::Form1 window(editions::english);
+    const form::FormDesign& design = window.form().design();
+    const form::UnitRect client { 0, 0, design.client_width, design.client_height };
+    const struct {
+        int in_120ths;
+        int width;
+        int height;
+    } cases[] = { { 121, 644, 482 }, { 138, 735, 550 }, { 150, 799, 598 }, { 159, 847, 633 }, { 165, 879, 657 },
+        { 175, 932, 697 }, { 210, 1118, 837 }, { 222, 1182, 884 }, { 270, 1438, 1076 }, { 450, 2396, 1793 } };
+    for (const auto& c : cases) {
+        const form::PixelRect scaled = Scale(c.in_120ths).density().to_pixels(client);
+        EXPECT_EQ(scaled.width(), c.width) << c.in_120ths;
+        EXPECT_EQ(scaled.height(), c.height) << c.in_120ths;
+    }
 }
 
 // An integer buffer scale needs a buffer whose sides are multiples of the scale: the window's

@@ -28,12 +28,15 @@ public:
     constexpr int in_120ths() const { return m_in_120ths; }
     constexpr bool is_integer() const { return m_in_120ths % 120 == 0; }
     constexpr int factor() const { return m_in_120ths / 120; } // for an integer scale
-    constexpr Density density() const { return Density((96 * m_in_120ths + 60) / 120); }
+    // 96 dpi times in_120ths / 120 is 0.8 dpi, or 8 tenths of a dpi, per 120th: exact, so that
+    // the form at this density is the logical size times the scale, rounded as the fractional
+    // scaling protocol rounds a toplevel's buffer (halfway away from zero).
+    constexpr Density density() const { return Density::from_tenths(8 * m_in_120ths); }
 
     // Surface coordinates are logical pixels (96 dpi); the form hit-tests in its own pixels.
     Point to_form_pixels(double x, double y) const
     {
-        const double ratio = density().dpi() / 96.0;
+        const double ratio = m_in_120ths / 120.0;
         return { static_cast<int>(std::floor(x * ratio)), static_cast<int>(std::floor(y * ratio)) };
     }
 

@@ -68,7 +68,7 @@ Window::Window(Form& form, const ProgramIdentity& identity)
         UnregisterClassW(wide(m_class_name), m_instance);
         throw std::runtime_error("the window could not be created");
     }
-    if (int dpi = window_dpi(m_window); dpi != m_form.density().dpi()) {
+    if (int dpi = window_dpi(m_window); dpi != m_form.density().whole_dpi()) {
         use_density(dpi);
         size_to_form(nullptr);
     }
@@ -236,7 +236,7 @@ void Window::use_density(int dpi)
 void Window::size_to_form(const RECT* position)
 {
     PixelRect client = m_form.client_rect();
-    SIZE outer = window_size_for_client(client.width(), client.height(), style, ex_style, m_form.density().dpi());
+    SIZE outer = window_size_for_client(client.width(), client.height(), style, ex_style, m_form.density().whole_dpi());
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (position ? 0 : SWP_NOMOVE);
     SetWindowPos(
         m_window, nullptr, position ? position->left : 0, position ? position->top : 0, outer.cx, outer.cy, flags);
