@@ -1,5 +1,5 @@
-# Client code for Wayland protocols, made by wayland-scanner at build time:
-#   pagewise_wayland_protocols(TARGET XML...)
+# Code for Wayland protocols, made by wayland-scanner at build time:
+#   pagewise_wayland_protocols(TARGET [SERVER] XML...)
 # adds the generated header and code of each protocol file to TARGET and its directory to
 # TARGET's include path. A name that is not a path is looked up in Debian's wayland-protocols,
 # e.g. stable/xdg-shell/xdg-shell.
@@ -11,20 +11,27 @@ if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)
 endif()
 
 function(pagewise_wayland_protocols target)
+    # The client's side (NAME-client-protocol.h), or with SERVER a compositor's
+    # (NAME-server-protocol.h).
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SERVER" "" "")
+    set(side client)
+    if(arg_SERVER)
+        set(side server)
+    endif()
     set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}-protocols")
-    foreach(protocol IN LISTS ARGN)
+    foreach(protocol IN LISTS arg_UNPARSED_ARGUMENTS)
         if(IS_ABSOLUTE "${protocol}")
             set(xml "${protocol}")
         else()
             set(xml "${WAYLAND_PROTOCOLS_DIR}/${protocol}.xml")
         endif()
         get_filename_component(name "${xml}" NAME_WE)
-        add_custom_command(OUTPUT "${out}/${name}-client-protocol.h" "${out}/${name}-protocol.c"
+        add_custom_command(OUTPUT "${out}/${name}-${side}-protocol.h" "${out}/${name}-protocol.c"
             COMMAND ${CMAKE_COMMAND} -E make_directory "${out}"
-            COMMAND "${WAYLAND_SCANNER}" client-header "${xml}" "${out}/${name}-client-protocol.h"
+            COMMAND "${WAYLAND_SCANNER}" ${side}-header "${xml}" "${out}/${name}-${side}-protocol.h"
             COMMAND "${WAYLAND_SCANNER}" private-code "${xml}" "${out}/${name}-protocol.c"
             DEPENDS "${xml}" VERBATIM)
-        target_sources(${target} PRIVATE "${out}/${name}-client-protocol.h" "${out}/${name}-protocol.c")
+        target_sources(${target} PRIVATE "${out}/${name}-${side}-protocol.h" "${out}/${name}-protocol.c")
     endforeach()
     target_include_directories(${target} PRIVATE "${out}")
 endfunction()
