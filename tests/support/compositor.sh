@@ -11,12 +11,21 @@
 #   start_compositor weston
 #       weston's headless backend with the pixman renderer and its desktop shell: a compositor
 #       that draws no window frames (no xdg-decoration). Its screenshooter works for any client.
-#   Both set compositor_pid, compositor_runtime (the runtime directory, writable by that user,
+#   start_compositor fractional SCALE
+#       the tests' own compositor (tests/support/fractional_compositor.c; its path in
+#       $fractional_compositor), which offers fractional scaling at SCALE in 120ths (180 is
+#       150 %), has no output and draws nothing. Waits until it says it listens. Its commands
+#       are sent through compositor_says and compositor_writes below.
+#   Each sets compositor_pid, compositor_runtime (the runtime directory, writable by that user,
 #       removed at exit) and wayland_user: the command prefix that runs a program as that user
 #       in the compositor's session (XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK; no DISPLAY):
 #           $wayland_user swaymsg -t get_tree
 #           $wayland_user "$program" 2>"$log" & pid=$!     # pid is the program's own
 #       When the compositor does not come up it prints its log and exits 1.
+#   compositor_says LINE...       sends the fractional compositor one command line each
+#   compositor_writes FILE COMMAND
+#       sends "COMMAND FILE" (shot, state) and waits up to 5 s for FILE, which the compositor
+#       writes complete under another name and renames; false when it does not come
 #   wayland_user_can_run FILE   true when that user may run FILE (a build tree it cannot read
 #       would make every test fail for a reason that is not the program's)
 
@@ -54,9 +63,18 @@ start_compositor()
         $as_user $session weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
             --socket=wayland-pagewise --idle-time=0 --debug >"$compositor_log" 2>&1 &
         ;;
+    fractional)
+        # Commands reach its stdin through a pipe in the runtime directory, held open for
+        # writing on descriptor 8 for as long as the test runs (or until the next one starts:
+        # the end of its commands ends a compositor). Its end is opened before it runs as that
+        # user, so the pipe needs no permissions of its own.
+        mkfifo "$compositor_runtime/commands"
+        $as_user $session "$fractional_compositor" "$1" <"$compositor_runtime/commands" >"$compositor_log" 2>&1 &
+        ;;
     *) echo "FAIL: no such compositor: $kind" >&2; exit 1 ;;
     esac
     compositor_pid=$!
+    [ "$kind" = fractional ] && exec 8>"$compositor_runtime/commands"
     track_pid "$compositor_pid"
     deadline=$(( $(now_ms) + 30000 ))
     while :; do
@@ -69,6 +87,7 @@ start_compositor()
             sway) [ -n "$ipc" ] && $wayland_user swaymsg -t get_version >/dev/null 2>&1 && break ;;
             # The desktop shell's background is the last thing weston puts up.
             weston) grep -q 'launching.*desktop-shell' "$compositor_log" && sleep 0.5 && break ;;
+            fractional) grep -q '^ready' "$compositor_log" && break ;;
             esac
         fi
         if ! is_running "$compositor_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
@@ -77,6 +96,22 @@ start_compositor()
             exit 1
         fi
         sleep 0.05
+    done
+}
+
+compositor_says()
+{
+    for says_line in "$@"; do echo "$says_line" >&8; done
+}
+
+compositor_writes()
+{
+    rm -f "$1"
+    compositor_says "$2 $1"
+    writes_deadline=$(( $(now_ms) + 5000 ))
+    until [ -e "$1" ]; do
+        [ "$(now_ms)" -lt "$writes_deadline" ] && is_running "$compositor_pid" || return 1
+        sleep 0.02
     done
 }
 
