@@ -74,7 +74,6 @@ public:
         return density;
     }
     constexpr int tenths_of_dpi() const { return m_tenths; }
-    constexpr double dpi() const { return m_tenths / 10.0; }
     // For systems that count density in whole dpi (Windows, X resources); exact for a density
     // made from a whole dpi.
     constexpr int whole_dpi() const { return (m_tenths + 5) / 10; }

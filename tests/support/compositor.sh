@@ -84,10 +84,10 @@ start_compositor()
         [ -n "$ipc" ] && wayland_user="$wayland_user SWAYSOCK=$compositor_runtime/$ipc"
         if [ -n "$socket" ]; then
             case $kind in
+            fractional) grep -q '^ready' "$compositor_log" && break ;;
             sway) [ -n "$ipc" ] && $wayland_user swaymsg -t get_version >/dev/null 2>&1 && break ;;
             # The desktop shell's background is the last thing weston puts up.
             weston) grep -q 'launching.*desktop-shell' "$compositor_log" && sleep 0.5 && break ;;
-            fractional) grep -q '^ready' "$compositor_log" && break ;;
             esac
         fi
         if ! is_running "$compositor_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
@@ -96,22 +96,6 @@ start_compositor()
             exit 1
         fi
         sleep 0.05
-    done
-}
-
-compositor_says()
-{
-    for says_line in "$@"; do echo "$says_line" >&8; done
-}
-
-compositor_writes()
-{
-    rm -f "$1"
-    compositor_says "$2 $1"
-    writes_deadline=$(( $(now_ms) + 5000 ))
-    until [ -e "$1" ]; do
-        [ "$(now_ms)" -lt "$writes_deadline" ] && is_running "$compositor_pid" || return 1
-        sleep 0.02
     done
 }
 
@@ -131,6 +115,25 @@ give_seat_a_pointer()
             sed 's/^/    /' "$pointer_log" >&2
             exit 1
         fi
+        sleep 0.02
+    done
+}
+
+compositor_says()
+{
+    # A write to the pipe of a compositor that has ended would end the test without its exit
+    # trap (SIGPIPE), leaving the program under test running.
+    is_running "$compositor_pid" || return 1
+    for says_line in "$@"; do echo "$says_line" >&8; done
+}
+
+compositor_writes()
+{
+    rm -f "$1"
+    compositor_says "$2 $1"
+    writes_deadline=$(( $(now_ms) + 5000 ))
+    until [ -e "$1" ]; do
+        [ "$(now_ms)" -lt "$writes_deadline" ] && is_running "$compositor_pid" || return 1
         sleep 0.02
     done
 }
