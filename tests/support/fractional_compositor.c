@@ -853,11 +853,12 @@ int main(int argc, char** argv)
     wl_global_create(display, &zxdg_decoration_manager_v1_interface, 1, NULL, bind_decoration_manager);
     wl_global_create(display, &wp_viewporter_interface, 1, NULL, bind_viewporter);
     wl_global_create(display, &wp_fractional_scale_manager_v1_interface, 1, NULL, bind_fractional_scale_manager);
-    wl_event_loop_add_fd(wl_display_get_event_loop(display), STDIN_FILENO, WL_EVENT_READABLE, read_commands, NULL);
-
+    struct wl_event_source* commands = wl_event_loop_add_fd(
+        wl_display_get_event_loop(display), STDIN_FILENO, WL_EVENT_READABLE, read_commands, NULL);
     printf("ready %s\n", socket);
     fflush(stdout);
     wl_display_run(display);
+    wl_event_source_remove(commands);
     wl_display_destroy_clients(display);
     wl_display_destroy(display);
     return 0;
