@@ -9,26 +9,51 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Densities from 96 to 216 dpi in steps of one: text metrics and label edges round differently
-// at almost every density, so a coarser step would skip exactly the roundings that lose a line.
-// The range runs in slices, each its own test, so that the test runner spreads them over cores.
-constexpr int first_dpi = 96;
-constexpr int last_dpi = 216;
-constexpr int slice = 11;
+// Densities from 96 to 216 dpi: every whole dpi (what X resources and Windows give) and every
+// fractional output scale's (0.8 dpi per 120th of a scale, what a Wayland compositor gives).
+// Text metrics and label edges round differently at almost every density, so a coarser step
+// would skip exactly the roundings that lose a line. The densities run in slices, each its own
+// test, so that the test runner spreads them over cores.
+std::vector<form::Density> swept_densities()
+{
+    std::vector<int> tenths;
+    for (int dpi = 96; dpi <= 216; ++dpi)
+        tenths.push_back(10 * dpi);
+    for (int in_120ths = 120; in_120ths <= 270; ++in_120ths)
+        tenths.push_back(8 * in_120ths);
+    std::sort(tenths.begin(), tenths.end());
+    tenths.erase(std::unique(tenths.begin(), tenths.end()), tenths.end());
+    std::vector<form::Density> densities;
+    for (int t : tenths)
+        densities.push_back(form::Density::from_tenths(t));
+    return densities;
+}
 
-class DensitySweep : public testing::TestWithParam<int> { };
+const std::vector<form::Density> densities = swept_densities();
+constexpr std::size_t slice = 11;
+
+std::string dpi_text(form::Density density)
+{
+    const int tenths = density.tenths_of_dpi();
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+class DensitySweep : public testing::TestWithParam<std::size_t> { };
 
 TEST_P(DensitySweep, EveryLineTheLayoutKeepsIsDrawnOnEveryPageOfBothEditions)
 {
-    for (int dpi = GetParam(); dpi < GetParam() + slice && dpi <= last_dpi; ++dpi) {
-        form::software::FontEngine fonts(form::software::builtin_font(), form::Density(dpi));
+    for (std::size_t i = GetParam(); i < GetParam() + slice && i < densities.size(); ++i) {
+        const form::Density density = densities[i];
+        form::software::FontEngine fonts(form::software::builtin_font(), density);
         for (const editions::TextSet* texts : both_editions) {
             viewer::Form1 window(*texts);
-            window.form().set_density(form::Density(dpi));
+            window.form().set_density(density);
             form::PixelRect client = window.form().client_rect();
             form::software::Image image { client.width(), client.height(),
                 std::vector<form::software::Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
@@ -38,15 +63,19 @@ TEST_P(DensitySweep, EveryLineTheLayoutKeepsIsDrawnOnEveryPageOfBothEditions)
                 = [&](int x, int y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x] != 0; };
             for_every_page(window, painter, [&](const std::string& page) {
                 for (const MissingLine& missing : lines_laid_out_but_not_drawn(window.form(), painter, is_ink, [] {}))
-                    ADD_FAILURE() << texts->language << " " << page << " at " << dpi << " dpi, " << describe(missing);
+                    ADD_FAILURE() << texts->language << " " << page << " at " << dpi_text(density) << " dpi, "
+                                  << describe(missing);
             });
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dpi, DensitySweep, testing::Range(first_dpi, last_dpi + 1, slice), [](const testing::TestParamInfo<int>& info) {
-        return std::to_string(info.param) + "_to_" + std::to_string(std::min(info.param + slice - 1, last_dpi));
+INSTANTIATE_TEST_SUITE_P(Dpi, DensitySweep, testing::Range(std::size_t { 0 }, densities.size(), slice),
+    [](const testing::TestParamInfo<std::size_t>& info) {
+        const form::Density last = densities[std::min(info.param + slice, densities.size()) - 1];
+        std::string name = dpi_text(densities[info.param]) + "_to_" + dpi_text(last);
+        std::replace(name.begin(), name.end(), '.', '_');
+        return name;
     });
 
 } // namespace
