@@ -23,9 +23,9 @@
 #           $wayland_user "$program" 2>"$log" & pid=$!     # pid is the program's own
 #       When the compositor does not come up it prints its log and exits 1.
 #   compositor_says LINE...       sends the fractional compositor one command line each
-#   compositor_writes FILE COMMAND
-#       sends "COMMAND FILE" (shot, state) and waits up to 5 s for FILE, which the compositor
-#       writes complete under another name and renames; false when it does not come
+#   compositor_writes FILE COMMAND [ARGUMENT...]
+#       sends "COMMAND FILE ARGUMENT..." (shot, state) and waits up to 5 s for FILE, which the
+#       compositor writes complete under another name and renames; false when it does not come
 #   wayland_user_can_run FILE   true when that user may run FILE (a build tree it cannot read
 #       would make every test fail for a reason that is not the program's)
 
@@ -129,10 +129,13 @@ compositor_says()
 
 compositor_writes()
 {
-    rm -f "$1"
-    compositor_says "$2 $1"
+    writes_file=$1
+    writes_command=$2
+    shift 2
+    rm -f "$writes_file"
+    compositor_says "$writes_command $writes_file${*:+ $*}"
     writes_deadline=$(( $(now_ms) + 5000 ))
-    until [ -e "$1" ]; do
+    until [ -e "$writes_file" ]; do
         [ "$(now_ms)" -lt "$writes_deadline" ] && is_running "$compositor_pid" || return 1
         sleep 0.02
     done

@@ -8,15 +8,16 @@
  *   fractional_compositor SCALE      SCALE in 120ths (180 is 150 %)
  *
  * It listens on a socket of a name it picks itself in XDG_RUNTIME_DIR and then prints
- * "ready NAME". It reads commands from stdin, one a line, about the first toplevel still open
- * (a program's main window; dialogs come later):
- *   shot FILE     its surface's last buffer as a binary PPM
- *   state FILE    lines "title T", "app_id A", "min_size W H", "max_size W H", "buffer W H",
- *                 "buffer_scale N", "destination W H" (-1 -1 without one), "commits N",
- *                 "toplevels N"
- *   click X Y     a press and release of the left button at surface coordinates X Y
- *   scale SCALE   a new preferred scale, sent at once to every surface
- *   close         xdg_toplevel.close
+ * "ready NAME". It reads commands from stdin, one a line, about a toplevel still open: the N-th
+ * in the order they were made, the first (a program's main window; dialogs come later) where N
+ * is left out:
+ *   shot FILE [N]     its surface's last buffer as a binary PPM
+ *   state FILE [N]    lines "title T", "app_id A", "min_size W H", "max_size W H",
+ *                     "buffer W H", "buffer_scale N", "destination W H" (-1 -1 without one),
+ *                     "commits N", "toplevels N"
+ *   click X Y [N]     a press and release of the left button at surface coordinates X Y
+ *   scale SCALE       a new preferred scale, sent at once to every surface
+ *   close             xdg_toplevel.close to the first
  * FILE is written under another name and renamed, so that it is complete once it exists. The
  * compositor ends at the end of stdin. */
 #include "fractional-scale-v1-server-protocol.h"
@@ -92,12 +93,16 @@ static void destroy_resource(struct wl_client* client, struct wl_resource* resou
 /* A resource kept in one of the lists above leaves it when it goes. */
 static void unlink_resource(struct wl_resource* resource) { wl_list_remove(wl_resource_get_link(resource)); }
 
-static struct toplevel* first_toplevel(void)
+/* The N-th toplevel still open, counted from 1 in the order they were made. */
+static struct toplevel* nth_toplevel(int n)
 {
-    if (wl_list_empty(&toplevels))
-        return NULL;
-    struct toplevel* first = wl_container_of(toplevels.next, first, link);
-    return first;
+    struct toplevel* toplevel;
+    wl_list_for_each(toplevel, &toplevels, link)
+    {
+        if (--n == 0)
+            return toplevel;
+    }
+    return NULL;
 }
 
 /* ---- wl_region: accepted and ignored ---- */
@@ -353,14 +358,18 @@ static void click(struct surface* surface, double x, double y)
 {
     struct wl_client* client = wl_resource_get_client(surface->resource);
     const wl_fixed_t fx = wl_fixed_from_double(x), fy = wl_fixed_from_double(y);
-    const bool entering = pointer_focus != surface;
+    struct surface* left = pointer_focus;
     pointer_focus = surface;
     struct wl_resource* pointer;
     wl_resource_for_each(pointer, &pointers)
     {
+        if (left && left != surface && wl_resource_get_client(pointer) == wl_resource_get_client(left->resource)) {
+            wl_pointer_send_leave(pointer, wl_display_next_serial(display), left->resource);
+            pointer_frame(pointer);
+        }
         if (wl_resource_get_client(pointer) != client)
             continue;
-        if (entering)
+        if (left != surface)
             wl_pointer_send_enter(pointer, wl_display_next_serial(display), surface->resource, fx, fy);
         else
             wl_pointer_send_motion(pointer, now_ms(), fx, fy);
@@ -774,28 +783,29 @@ static void write_state(const struct toplevel* toplevel, const char* path)
 
 static void run_command(char* line)
 {
-    struct toplevel* toplevel = first_toplevel();
-    struct surface* surface = toplevel && toplevel->role ? toplevel->role->surface : NULL;
     char argument[longest_path + 1];
     double x, y;
+    int n = 1;
     unsigned scale;
-    if (sscanf(line, "shot %4095s", argument) == 1) {
-        write_shot(surface, argument);
-    } else if (sscanf(line, "state %4095s", argument) == 1) {
-        write_state(toplevel, argument);
-    } else if (sscanf(line, "click %lf %lf", &x, &y) == 2) {
-        if (surface)
-            click(surface, x, y);
+    if (sscanf(line, "shot %4095s %d", argument, &n) >= 1) {
+        struct toplevel* toplevel = nth_toplevel(n);
+        write_shot(toplevel && toplevel->role ? toplevel->role->surface : NULL, argument);
+    } else if (sscanf(line, "state %4095s %d", argument, &n) >= 1) {
+        write_state(nth_toplevel(n), argument);
+    } else if (sscanf(line, "click %lf %lf %d", &x, &y, &n) >= 2) {
+        struct toplevel* toplevel = nth_toplevel(n);
+        if (toplevel && toplevel->role && toplevel->role->surface)
+            click(toplevel->role->surface, x, y);
         else
-            fprintf(stderr, "fractional_compositor: no window to click\n");
+            fprintf(stderr, "fractional_compositor: no window %d to click\n", n);
     } else if (sscanf(line, "scale %u", &scale) == 1) {
         preferred_scale = scale;
         struct wl_resource* fractional;
         wl_resource_for_each(fractional, &fractional_scales)
             wp_fractional_scale_v1_send_preferred_scale(fractional, scale);
     } else if (strcmp(line, "close") == 0) {
-        if (toplevel)
-            xdg_toplevel_send_close(toplevel->resource);
+        if (nth_toplevel(1))
+            xdg_toplevel_send_close(nth_toplevel(1)->resource);
     } else {
         fprintf(stderr, "fractional_compositor: no such command: %s\n", line);
     }

@@ -5,19 +5,21 @@
 # mapped by the viewport onto 639x478, and pixel for pixel the page renderer's picture at that
 # density (0.8 dpi per 120th: 110.4 dpi at 115 %); clicks through the pointer turn the pages;
 # a new scale while the window is open redraws it at the new density; the compositor's close
-# request ends the program with status 0.
-#   fractional_test.sh PAGEWISE ZIDUDAZO PAGEWISE-PAGES FRACTIONAL-COMPOSITOR
+# request ends the program with status 0; a failing handler's message box is drawn at the scale
+# too, and its OK, clicked there, ends the program with status 1.
+#   fractional_test.sh PAGEWISE ZIDUDAZO PAGEWISE-PAGES FRACTIONAL-COMPOSITOR FAILING-VIEWER
 set -u
 english=$1
 german=$2
 pages_tool=$3
 fractional_compositor=$4
+failing_viewer=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
 . "$here/../support/compositor.sh"
 . "$here/../support/checks.sh"
 
-for program in "$english" "$german" "$fractional_compositor"; do
+for program in "$english" "$german" "$fractional_compositor" "$failing_viewer"; do
     if ! wayland_user_can_run "$program"; then
         echo "FAIL: user $wayland_uid cannot run $program: the build tree must be readable by all" >&2
         exit 1
@@ -30,15 +32,17 @@ scaled() { echo $(( (2 * $1 * $2 + 120) / 240 )); }
 density() { echo "$(( 8 * $1 / 10 )).$(( 8 * $1 % 10 ))"; }
 
 state_file() { echo "$compositor_runtime/state"; }
-# Reads the toplevel's state into title, app_id, min_size, max_size, buffer, buffer_scale and
-# destination ("W H" each); false when the compositor did not answer.
-read_state() {
-    compositor_writes "$(state_file)" state || return 1
+# Reads the state of the program's window (or its N-th toplevel) into title, app_id, min_size,
+# max_size, buffer, buffer_scale and destination ("W H" each) and toplevels; false when the
+# compositor did not answer.
+read_state() { # [N]
+    compositor_writes "$(state_file)" state "$@" || return 1
     local key value
-    title="" app_id="" min_size="" max_size="" buffer="" buffer_scale="" destination=""
+    title="" app_id="" min_size="" max_size="" buffer="" buffer_scale="" destination="" toplevels=""
     while read -r key value; do
         case $key in
-        title | app_id | min_size | max_size | buffer | buffer_scale | destination) printf -v "$key" %s "$value" ;;
+        title | app_id | min_size | max_size | buffer | buffer_scale | destination | toplevels)
+            printf -v "$key" %s "$value" ;;
         esac
     done <"$(state_file)"
 }
@@ -134,5 +138,35 @@ done
 compositor_says "click 459 24"
 check "... and a click there shows History 1" shows "de-history-120" de "History 1" 120
 close_program Zidudazo
+
+# A handler that fails: the first property access of a click on Interface. Its message box is
+# the program's second toplevel, of a fixed size, drawn at 150 % like the window; its OK lies
+# at (180, 105).
+start_compositor fractional 180
+$wayland_user "$failing_viewer" en 1 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+wait_for_buffer "$(scaled 639 180) $(scaled 478 180)"
+compositor_says "click 258 24"
+box_shown() { read_state 2 && [ -n "$buffer" ] && [ "$buffer" != "0 0" ]; }
+check "a failing handler: a message box appears" eventually box_shown
+read -r box_width box_height <<<"$min_size"
+check "... titled with the program's name (got $title)" [ "$title" = Pagewise ]
+check "... of a fixed size (got ${min_size/ /x} to ${max_size/ /x})" [ -n "$box_width" -a "$min_size" = "$max_size" ]
+check "... a $(scaled "$box_width" 180)x$(scaled "$box_height" 180) buffer shown as ${min_size/ /x} (got ${buffer/ /x} as ${destination/ /x})" \
+    [ "$buffer $destination" = "$(scaled "$box_width" 180) $(scaled "$box_height" 180) $min_size" ]
+[ -n "${PAGEWISE_SCREENSHOTS:-}" ] && compositor_writes "$compositor_runtime/box.ppm" shot 2 &&
+    convert "$compositor_runtime/box.ppm" "$PAGEWISE_SCREENSHOTS/fractional-message-box.png"
+compositor_says "click 180 105 2"
+if ends_within "$pid" 5; then
+    wait "$pid"
+    status=$?
+    check "... its OK ends the program with status 1 (got $status)" [ "$status" -eq 1 ]
+    check "... the failure on stderr ($(head -c 200 "$work_dir/stderr"))" \
+        [ "$(cat "$work_dir/stderr")" = "Pagewise: run-time error: property access 1 failed" ]
+else
+    check "... its OK ends the program" false
+fi
+forget_pid "$pid"
 
 checks_summary
