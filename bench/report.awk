@@ -64,9 +64,11 @@ function entry_table(list, against,    n, e, a, i, cells, k) {
     figure_row("CPU in " idle " s idle, scheduler (ms)", "idle_sched_cpu_ms", 3, list, against)
     figure_row("stripped size (bytes)", "stripped_bytes", 0, list, against)
 }
-function target_row(what, value, limit, shown,    cells) {
+# A target, with the same figure against the picture floor beside it where there is one.
+function target_row(what, value, limit, shown, picture,    cells) {
     cells[1] = what; cells[2] = shown; cells[3] = limit; cells[4] = verdict(value, limit)
-    line(4, cells)
+    cells[5] = picture == "" ? "" : picture
+    line(5, cells)
 }
 function stage(label, entry, from, to,    a, b, cells) {
     a = from == "" ? 0 : fig(entry, "stamp_" from "_ms")
@@ -114,7 +116,10 @@ END {
         print "Medians of " runs " runs per program, the programs taking turns; idle figures from one run of " idle " s each."
         print "Every program runs alone on a private Xvfb (1600x1200, 24 bit, no window manager, no cursor), watched from"
         print "outside through X DAMAGE: a frame counts once nothing more is drawn for 300 ms. `floor` is"
-        print "`bench/floor_client.c`, the least xcb client that maps a window of the same size and puts one image in it."
+        print "`bench/floor_client.c`, the least xcb client that maps a window of the same size and puts one image in it;"
+        print "`pic-floor` is `bench/picture_floor_client.c`, the same client with the viewer's own picture decoded (and, at"
+        print "192 dpi, enlarged) by the viewer's decoder call and scaler while the server maps the window: the targets are"
+        print "against `floor`, the ratios to `pic-floor` show how much of the gap is the picture itself."
         print "The density is the session's `Xft.dpi`. The programs measured are the release build."
         print "The machine is shared: the load average above says how much else ran; compare ratios of one run."
         print "The scalers of the picture are compared by `./scripts/scaler-quality` (figures in README.md)."
@@ -125,23 +130,25 @@ END {
     p96 = "Pagewise@96"; p192 = "Pagewise@192"
     ff96 = ratio(fig(p96, "first_frame_ms"), fig("floor@96", "first_frame_ms"))
     ff192 = ratio(fig(p192, "first_frame_ms"), fig("floor@192", "first_frame_ms"))
+    pf96 = ratio(fig(p96, "first_frame_ms"), fig("pic-floor@96", "first_frame_ms"))
+    pf192 = ratio(fig(p192, "first_frame_ms"), fig("pic-floor@192", "first_frame_ms"))
     rss = ratio(fig(p96, "rss_kib"), fig("xmessage@96", "rss_kib"))
     turn96 = fig("Zidudazo@96", "click_ms"); turn192 = fig("Zidudazo@192", "click_ms")
     wakeups = 0
     for (k in count) { split(k, part, SUBSEP); if (part[2] == "idle_wakeups") wakeups += fig(part[1], "idle_wakeups") }
 
     title("Targets")
-    cells[1] = "Target"; cells[2] = "measured"; cells[3] = "at most"; cells[4] = ""
-    head(4, cells)
-    target_row("first frame / floor, 96 dpi", ff96, 1.4, ff96)
-    target_row("first frame / floor, 192 dpi", ff192, 2, ff192)
+    cells[1] = "Target"; cells[2] = "measured"; cells[3] = "at most"; cells[4] = ""; cells[5] = "/ pic-floor"
+    head(5, cells)
+    target_row("first frame / floor, 96 dpi", ff96, 1.4, ff96, pf96)
+    target_row("first frame / floor, 192 dpi", ff192, 2, ff192, pf192)
     target_row("RSS / xmessage, 96 dpi", rss, 1.25, rss)
     target_row("page turn, German History 1, 96 dpi (ms)", turn96, 1, fmt(turn96, 2))
     target_row("page turn, German History 1, 192 dpi (ms)", turn192, 2, fmt(turn192, 2))
     target_row("wakeups idle, every program", wakeups, 0, wakeups)
 
     title("96 dpi (639 x 478)")
-    entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96", "xmessage@96 floor@96")
+    entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96 pic-floor@96", "xmessage@96 floor@96 pic-floor@96")
     if (fig("P+a11y@96", "first_frame_ms") != "") {
         title("With and without an accessibility bus, 96 dpi")
         print "Pagewise: no session bus. P+bus: a session bus, accessibility off (no screen reader)."
@@ -150,7 +157,7 @@ END {
         entry_table("Pagewise@96 P+bus@96 P+a11y@96", "P+bus@96 P+a11y@96")
     }
     title("192 dpi (1278 x 956)")
-    entry_table("Pagewise@192 Zidudazo@192 floor@192", "floor@192")
+    entry_table("Pagewise@192 Zidudazo@192 floor@192 pic-floor@192", "floor@192 pic-floor@192")
 
     if (fig("Pagewise.exe@96", "first_frame_ms") != "") {
         title("Windows build under wine, 96 dpi (ratios only)")

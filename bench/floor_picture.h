@@ -1,0 +1,17 @@
+/* The viewer's picture as the picture floors make it: the same decoder call the program makes,
+ * and above the picture's own size the same filter it enlarges with. Shared by the X11 and the
+ * Wayland picture floor, so that both pay exactly the program's picture and nothing else. */
+#ifndef FLOOR_PICTURE_H
+#define FLOOR_PICTURE_H
+
+#include <stdint.h>
+
+/* The picture's own size, from its header; 0 on success. */
+int floor_picture_size(int* width, int* height);
+
+/* Fills width x height pixels (rows of stride pixels, 0x00RRGGBB) with the picture: decoded
+ * straight into them at its own size, or decoded at its own size and enlarged with pixman's
+ * bilinear filter, edges padded. Reduced sizes are not needed by the benchmarks. 0 on success. */
+int floor_picture_decode(uint32_t* pixels, int width, int height, int stride);
+
+#endif
