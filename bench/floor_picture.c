@@ -87,8 +87,8 @@ int floor_picture_decode(uint32_t* pixels, int width, int height, int stride)
     tjhandle handle = tjInitDecompress();
     int own_width, own_height, subsampling, colorspace;
     if (!handle
-        || tjDecompressHeader3(handle, floor_picture_jpeg, jpeg_size(), &own_width, &own_height, &subsampling,
-            &colorspace)) {
+        || tjDecompressHeader3(
+            handle, floor_picture_jpeg, jpeg_size(), &own_width, &own_height, &subsampling, &colorspace)) {
         if (handle)
             tjDestroy(handle);
         return 1;
