@@ -1,5 +1,6 @@
 #include "form/software/jpeg_image.h"
 
+#include "form/software/double_scaler.h"
 #include "form/software/pixman_scaler.h"
 
 #include <turbojpeg.h>
@@ -69,11 +70,15 @@ void decode_jpeg(std::span<const std::uint8_t> encoded, PixelView target)
         decoder.decode(target);
         return;
     }
-    // Between the decoder's sizes pixman filters from the next larger one.
-    Image decoded { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
-    decoder.decode(decoded.view());
-    if (!scale_with_pixman(decoded.view(), target))
-        scale_nearest(decoded.view(), target);
+    // Between the decoder's sizes pixman filters from the next larger one; twice the size has a
+    // scaler of its own. The decoder writes every pixel: the buffer needs no clearing first.
+    std::unique_ptr<Pixel[]> pixels(new Pixel[static_cast<std::size_t>(width) * height]);
+    PixelView decoded { pixels.get(), width, height, width };
+    decoder.decode(decoded);
+    if (target.width == 2 * width && target.height == 2 * height)
+        scale_twice(decoded, target);
+    else if (!scale_with_pixman(decoded, target))
+        scale_nearest(decoded, target);
 }
 
 Image decode_jpeg(std::span<const std::uint8_t> encoded)
