@@ -50,9 +50,11 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     ToplevelLook look { to_utf8(form.caption()), std::string(identity.desktop_id), m_logical_width, m_logical_height,
         owner ? owner->toplevel() : nullptr };
     m_shell = make_shell(connection, m_surface, look, *this);
+    // Sent before the first frame is painted, so that the compositor configures the window
+    // meanwhile instead of afterwards.
+    connection.flush();
     stamp("mapped");
     rebuild();
-    // The first frame is painted while the compositor configures the window.
     compose();
     stamp("composed");
     connection.flush();
