@@ -1,5 +1,8 @@
 #include "form/x11/connection.h"
 
+#include <xcb/bigreq.h>
+#include <xcb/shm.h>
+
 #include <cstdlib>
 #include <cmath>
 #include <memory>
@@ -43,6 +46,10 @@ Connection::Connection()
         m_connection = nullptr;
         throw;
     }
+    // Asked now, answered with the first reply the program waits for (the density): the first
+    // frame's buffer and its puts then need no round trips of their own to learn them.
+    xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
+    xcb_prefetch_extension_data(m_connection, &xcb_big_requests_id);
 }
 
 Connection::~Connection()

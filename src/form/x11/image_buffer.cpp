@@ -34,6 +34,11 @@ ImageBuffer::ImageBuffer(
             if (address != reinterpret_cast<void*>(-1)) {
                 m_segment = xcb_generate_id(connection);
                 m_attach_cookie = xcb_shm_attach_checked(connection, m_segment, static_cast<std::uint32_t>(id), 0);
+                // A request with a reply right behind it, sent at once: by the time the attach
+                // is checked (once the picture is decoded into the segment) that reply is back
+                // and shows the attach passed, so the check waits for no round trip of its own.
+                xcb_discard_reply(connection, xcb_get_input_focus(connection).sequence);
+                xcb_flush(connection);
                 m_attach_pending = true;
                 m_attached = true;
                 m_shm_address = address;

@@ -64,6 +64,8 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     m_gc = xcb_generate_id(c);
     std::array<std::uint32_t, 2> gc_values { m_outside_pixel, 0 }; // foreground; no graphics exposures
     xcb_create_gc(c, m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, gc_values.data());
+    // Big requests are switched on with the properties' round trip, not with the first put.
+    xcb_prefetch_maximum_request_length(c);
     set_properties(identity, owner, { x, y });
 }
 
