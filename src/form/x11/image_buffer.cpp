@@ -12,12 +12,11 @@ namespace form::x11 {
 
 bool ImageBuffer::server_has_shm(xcb_connection_t* connection)
 {
+    // The extension being there is enough, and costs no round trip of its own (the connection
+    // asked for it with its first request): every version attaches and puts, and a server that
+    // cannot reach our memory fails the attach, which is checked.
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
-    if (!extension || !extension->present)
-        return false;
-    auto* version = xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
-    std::free(version);
-    return version != nullptr;
+    return extension && extension->present;
 }
 
 ImageBuffer::ImageBuffer(
