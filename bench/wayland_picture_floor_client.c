@@ -2,7 +2,7 @@
  * and one shared-memory buffer, with the program's own JPEG decoded into it (and above 96 dpi
  * enlarged) the way the program does it. It asks for the window first and decodes while the
  * compositor configures it, as the least such client would. Plain C, libwayland-client, the
- * decoder and pixman.
+ * decoder and, to sizes other than twice the picture's own, pixman.
  *
  *   wayland_picture_floor_client [WIDTH HEIGHT [PICTURE_WIDTH PICTURE_HEIGHT]]
  *       (default 639 478, the viewer's window at 96 dpi, and the picture at its own size; the
