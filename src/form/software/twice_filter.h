@@ -3,8 +3,8 @@
  * (bench/floor_picture.c) run the very same code. See double_scaler.h for what it computes.
  *
  * Pixels are 32-bit words of four bytes (blue, green, red, unused in memory order); the work is
- * done on 16-bit lanes, eight at a time (two pixels), which GCC and Clang turn into SIMD
- * instructions (SSE2 on every x86-64). */
+ * done on 16-bit lanes, eight at a time (two pixels), which GCC (12 and later) and Clang turn
+ * into SIMD instructions (SSE2 on every x86-64). */
 #ifndef PAGEWISE_TWICE_FILTER_H
 #define PAGEWISE_TWICE_FILTER_H
 
@@ -63,16 +63,14 @@ static inline void twice_vertical(const uint16_t* near, const uint16_t* far, siz
 static inline void twice_horizontal(const uint16_t* padded, int width, uint32_t* out)
 {
     const uint16_t* sums = padded + 4;
-    const twice_lanes first_pair = { 0, 1, 2, 3, 8, 9, 10, 11 };
-    const twice_lanes second_pair = { 4, 5, 6, 7, 12, 13, 14, 15 };
     int x = 0;
     for (; x + 1 < width; x += 2) {
         const uint16_t* at = sums + (size_t)x * 4;
         twice_lanes near = twice_load(at) * 3;
         twice_lanes even = near + twice_load(at - 4); /* target pixels 2x and 2x + 2 */
         twice_lanes odd = near + twice_load(at + 4);  /* target pixels 2x + 1 and 2x + 3 */
-        twice_lanes first = __builtin_shuffle(even, odd, first_pair);
-        twice_lanes second = __builtin_shuffle(even, odd, second_pair);
+        twice_lanes first = __builtin_shufflevector(even, odd, 0, 1, 2, 3, 8, 9, 10, 11);
+        twice_lanes second = __builtin_shufflevector(even, odd, 4, 5, 6, 7, 12, 13, 14, 15);
         twice_bytes a = __builtin_convertvector(first >> 4, twice_bytes);
         twice_bytes b = __builtin_convertvector(second >> 4, twice_bytes);
         memcpy(out + 2 * x, &a, sizeof a);
