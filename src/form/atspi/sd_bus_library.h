@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/posix/system_library.h"
+
 #include <systemd/sd-bus.h>
 
 // The D-Bus library that serves the accessibility bus, loaded only once the session's
@@ -20,11 +22,7 @@ namespace form::atspi {
     X(sd_bus_message_new_signal) X(sd_bus_slot_unref)
 // clang-format on
 
-struct SdBus {
-#define PAGEWISE_SD_BUS_POINTER(name) decltype(&::name) name = nullptr;
-    PAGEWISE_SD_BUS_FUNCTIONS(PAGEWISE_SD_BUS_POINTER)
-#undef PAGEWISE_SD_BUS_POINTER
-};
+PAGEWISE_SYSTEM_LIBRARY(SdBus, "libsystemd.so.0", PAGEWISE_SD_BUS_FUNCTIONS);
 
 // The library's functions, or null when it cannot be loaded; loaded on the first call only.
 const SdBus* sd_bus_library();

@@ -7,6 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+// FreeType's functions by their own names, from the library loaded when they are first called.
+#include "form/software/freetype_library.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,15 +4,12 @@
 
 #include "xdg-shell-client-protocol.h"
 
-#include <dlfcn.h>
+#include "form/posix/system_library.h"
 
 namespace form::wayland {
 
 namespace {
 
-// The library's functions, looked up by name once it is loaded.
-struct Libdecor {
-    void* handle = nullptr;
 // clang-format off
 #define PAGEWISE_LIBDECOR_FUNCTIONS(X)                                                                           \
     X(libdecor_new) X(libdecor_unref) X(libdecor_decorate) X(libdecor_frame_unref) X(libdecor_frame_set_title)    \
@@ -20,34 +17,15 @@ struct Libdecor {
     X(libdecor_frame_unset_capabilities) X(libdecor_frame_map) X(libdecor_state_new) X(libdecor_state_free)      \
     X(libdecor_frame_commit) X(libdecor_frame_get_xdg_toplevel) X(libdecor_configuration_get_window_state)
 // clang-format on
-#define PAGEWISE_DECLARE(name) decltype(&::name) name = nullptr;
-    PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_DECLARE)
-#undef PAGEWISE_DECLARE
 
-    bool load()
-    {
-        handle = dlopen("libdecor-0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return false;
-        bool complete = true;
-#define PAGEWISE_LOOK_UP(name)                                                                                         \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                                  \
-    complete = complete && name;
-        PAGEWISE_LIBDECOR_FUNCTIONS(PAGEWISE_LOOK_UP)
-#undef PAGEWISE_LOOK_UP
-        if (!complete) {
-            dlclose(handle);
-            handle = nullptr;
-        }
-        return complete;
-    }
-#undef PAGEWISE_LIBDECOR_FUNCTIONS
-};
+// It links libwayland-client itself: the connection has loaded that library before, so both use
+// the one copy.
+PAGEWISE_SYSTEM_LIBRARY(Libdecor, "libdecor-0.so.0", PAGEWISE_LIBDECOR_FUNCTIONS);
 
 class LibdecorShell final : public Shell {
 public:
-    LibdecorShell(
-        Libdecor library, Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events)
+    LibdecorShell(const Libdecor& library, Connection& connection, wl_surface* surface, const ToplevelLook& look,
+        ShellEvents& events)
         : m_library(library)
         , m_connection(connection)
         , m_surface(surface)
@@ -129,7 +107,7 @@ private:
     static void commit(libdecor_frame*, void* data) { wl_surface_commit(static_cast<LibdecorShell*>(data)->m_surface); }
     static void dismiss_popup(libdecor_frame*, const char*, void*) { }
 
-    Libdecor m_library;
+    const Libdecor& m_library;
     Connection& m_connection;
     wl_surface* m_surface;
     ShellEvents& m_events;
@@ -143,10 +121,11 @@ private:
 std::unique_ptr<Shell> make_libdecor_shell(
     Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events)
 {
-    Libdecor library;
-    if (!library.load())
+    const Libdecor* library
+        = posix::optional_library<Libdecor>("the window has no frame on a compositor that draws none itself");
+    if (!library)
         return nullptr;
-    return std::make_unique<LibdecorShell>(library, connection, surface, look, events);
+    return std::make_unique<LibdecorShell>(*library, connection, surface, look, events);
 }
 
 } // namespace form::wayland
