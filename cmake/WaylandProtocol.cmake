@@ -1,11 +1,14 @@
 # Code for Wayland protocols, made by wayland-scanner at build time:
 #   pagewise_wayland_protocols(TARGET [SERVER] XML...)
 # adds the generated header and code of each protocol file to TARGET and its directory to
-# TARGET's include path. A name that is not a path is looked up in Debian's wayland-protocols,
-# e.g. stable/xdg-shell/xdg-shell.
+# TARGET's include path (and its users'). A name that is not a path is looked up in Debian's
+# wayland-protocols, e.g. stable/xdg-shell/xdg-shell; WAYLAND_CORE_PROTOCOL is the core protocol,
+# whose interfaces are otherwise the client library's.
 find_package(PkgConfig REQUIRED)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+pkg_get_variable(WAYLAND_CORE_PROTOCOL_DIR wayland-scanner pkgdatadir)
+set(WAYLAND_CORE_PROTOCOL "${WAYLAND_CORE_PROTOCOL_DIR}/wayland.xml")
 if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)
     message(FATAL_ERROR "wayland-protocols and wayland-scanner are needed (packages wayland-protocols, libwayland-dev)")
 endif()
@@ -33,5 +36,5 @@ function(pagewise_wayland_protocols target)
             DEPENDS "${xml}" VERBATIM)
         target_sources(${target} PRIVATE "${out}/${name}-${side}-protocol.h" "${out}/${name}-protocol.c")
     endforeach()
-    target_include_directories(${target} PRIVATE "${out}")
+    target_include_directories(${target} PUBLIC "${out}")
 endfunction()

@@ -134,6 +134,9 @@ Connection::Connection()
 {
     const char* name = std::getenv("WAYLAND_DISPLAY");
     m_name = name && *name ? name : "wayland-0";
+    const auto& client = posix::load_library<WaylandClient>();
+    if (!client.functions)
+        throw CompositorError(client.failure);
     m_display = wl_display_connect(nullptr);
     if (!m_display)
         throw CompositorError("cannot connect to the Wayland compositor \"" + m_name + "\"");

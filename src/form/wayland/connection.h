@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wayland-client.h>
+#include "form/wayland/client.h"
 
 #include <poll.h>
 

@@ -3,7 +3,7 @@
 #include "form/geometry.h"
 #include "form/software/pixel_buffer.h"
 
-#include <wayland-client.h>
+#include "form/wayland/client.h"
 
 #include <array>
 #include <functional>
