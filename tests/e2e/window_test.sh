@@ -32,7 +32,8 @@ click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.6; 
 
 run_program() { # binary, class, edition
     local binary=$1 class=$2 edition=$3
-    "$binary" 2>"$work/stderr" &
+    # No session bus: the accessibility bridge is tried only where there is one.
+    env -u DBUS_SESSION_BUS_ADDRESS "$binary" 2>"$work/stderr" &
     local pid=$!
     track_pid "$pid"
     window=$(window_of "$pid")
@@ -100,6 +101,13 @@ run_program() { # binary, class, edition
     fi
 
     walk_all_pages "$edition"
+    # Through every page at 96 dpi the program needs none of the libraries it loads only on
+    # demand: not the Wayland ones on X11, not the accessibility bus's without a screen reader,
+    # not pixman without scaling.
+    local library
+    for library in libwayland libdecor libsystemd libpixman; do
+        check "$class: $library is not mapped after every page" not_mapped "$pid" "$library"
+    done
 
     xdotool mousemove --window "$window" 300 200 key alt+F4
     local status=0
@@ -114,6 +122,10 @@ run_program() { # binary, class, edition
     fi
 }
 
+# The process has no file of that name mapped.
+not_mapped() { # pid, library name
+    [ -r "/proc/$1/maps" ] && ! grep -q "/$2[^/]*\.so" "/proc/$1/maps"
+}
 # The window shows the page as the page renderer draws it (waiting for a busy machine to
 # repaint), its screenshot in $work/NAME.png.
 shows_rendered() { # name, edition, page [, dpi]

@@ -1,5 +1,7 @@
 #include "form/wayland/shm_buffers.h"
 
+#include "form/posix/populated_pages.h"
+
 #include "form/wayland/connection.h"
 
 #include <sys/mman.h>
@@ -90,8 +92,16 @@ void ShmBuffers::release(void* data, wl_buffer* buffer)
 ShmBuffer* ShmBuffers::free_buffer()
 {
     for (ShmBuffer& b : m_buffers) {
-        if (!b.held)
-            return &b;
+        if (b.held)
+            continue;
+        // Each buffer's pages once, when it is first painted: the second one only once needed.
+        if (!b.populated) {
+            posix::populate_for_writing(b.pixels.data,
+                static_cast<std::size_t>(b.pixels.stride) * static_cast<std::size_t>(b.pixels.height)
+                    * sizeof(software::Pixel));
+            b.populated = true;
+        }
+        return &b;
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "form/x11/image_buffer.h"
 
+#include "form/posix/populated_pages.h"
+
 #include <xcb/shm.h>
 
 #include <sys/ipc.h>
@@ -41,6 +43,7 @@ ImageBuffer::ImageBuffer(
                 m_attach_pending = true;
                 m_attached = true;
                 m_shm_address = address;
+                posix::populate_for_writing(address, bytes);
             }
             // Marked for removal at once: the segment goes when both sides detach, even if we crash.
             shmctl(id, IPC_RMID, nullptr);
