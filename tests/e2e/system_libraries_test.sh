@@ -1,0 +1,58 @@
+#!/bin/bash
+# The libraries the program loads only when it needs them, when they cannot be used: without
+# pixman the picture is scaled all the same and one line says so; without FreeType the program
+# cannot draw its text and ends at start with one line and status 1. A library that cannot be
+# used is a copy of libxcb under the other library's name, found first: it loads and has none of
+# the functions asked for.
+#   system_libraries_test.sh PAGEWISE
+set -u
+english=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/xserver.sh"
+. "$here/../support/checks.sh"
+
+xcb=$(ldd "$english" | awk '$1 == "libxcb.so.1" { print $3 }')
+mkdir "$work_dir/no-pixman" "$work_dir/no-freetype"
+cp "$xcb" "$work_dir/no-pixman/libpixman-1.so.0"
+cp "$xcb" "$work_dir/no-freetype/libfreetype.so.6"
+
+start_xserver -screen 0 1600x1200x24
+# pixman scales the picture at 192 dpi.
+echo "Xft.dpi: 192" | xrdb -load
+LD_LIBRARY_PATH=$work_dir/no-pixman "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid" 20)
+check "no pixman: the window opens at 192 dpi" [ -n "$window" ]
+geometry=none
+[ -z "$window" ] || geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+check "... at its size (got $geometry)" [ "$geometry" = "1278x956" ]
+eventually grep -q pixman "$work_dir/stderr"
+says_without_pixman()
+{
+    [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
+        [[ $(cat "$work_dir/stderr") == "$(basename "$english"): "*"libpixman-1.so.0: undefined symbol: pixman_"*"; the picture is scaled by its nearest pixels" ]]
+}
+check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_without_pixman
+stop_process "$pid"
+
+# A density whose glyphs the program does not carry, so that FreeType draws them.
+echo "Xft.dpi: 100" | xrdb -load
+LD_LIBRARY_PATH=$work_dir/no-freetype "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+ended=no
+ends_within "$pid" 20 && ended=yes
+check "no FreeType: the program ends at start" [ "$ended" = yes ]
+status=0
+[ "$ended" = yes ] && { wait "$pid"; status=$?; }
+forget_pid "$pid"
+check "... with status 1 (got $status)" [ "$status" -eq 1 ]
+says_without_freetype()
+{
+    [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
+        [[ $(cat "$work_dir/stderr") == "Pagewise: "*"libfreetype.so.6: undefined symbol: FT_"* ]]
+}
+check "... and one line that names the library ($(head -c 300 "$work_dir/stderr"))" says_without_freetype
+
+checks_summary
