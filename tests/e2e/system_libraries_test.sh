@@ -17,16 +17,17 @@ cp "$xcb" "$work_dir/no-pixman/libpixman-1.so.0"
 cp "$xcb" "$work_dir/no-freetype/libfreetype.so.6"
 
 start_xserver -screen 0 1600x1200x24
-# pixman scales the picture at 192 dpi.
-echo "Xft.dpi: 192" | xrdb -load
+# pixman scales the picture at 144 dpi (at exactly twice the size, 192 dpi, a filter of the
+# program's own does).
+echo "Xft.dpi: 144" | xrdb -load
 LD_LIBRARY_PATH=$work_dir/no-pixman "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
 window=$(window_of "$pid" 20)
-check "no pixman: the window opens at 192 dpi" [ -n "$window" ]
+check "no pixman: the window opens at 144 dpi" [ -n "$window" ]
 geometry=none
 [ -z "$window" ] || geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-check "... at its size (got $geometry)" [ "$geometry" = "1278x956" ]
+check "... at its size (got $geometry)" [ "$geometry" = "959x717" ]
 eventually grep -q pixman "$work_dir/stderr"
 says_without_pixman()
 {
