@@ -33,18 +33,33 @@ if [ -z "$window" ]; then
 fi
 
 size_of() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-# Waits up to 3 s for the window's size to differ from (or, with "=", to equal) $1; then lets
-# the program answer the exposures.
-size_settles() { # [=] SIZE
-    local want=different
-    [ "$1" = = ] && { want=equal; shift; }
-    local deadline=$(( $(now_ms) + 3000 ))
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        if [ "$want" = equal ] && [ "$(size_of)" = "$1" ]; then break; fi
-        if [ "$want" = different ] && [ "$(size_of)" != "$1" ]; then break; fi
+has_state() { xprop -id "$window" _NET_WM_STATE | grep -q "_NET_WM_STATE_$1"; }
+# Returns once the window manager has handled every request sent to it before: it handles them
+# in order, and a state toggled now shows on the window only after those (a manager that carries
+# out a request does so at once, with the requests to the server that resize the window coming
+# before the one that sets the state). Bounded for a manager that would ignore the toggle.
+wm_has_caught_up() {
+    local above=no deadline=$(( $(now_ms) + 30000 ))
+    has_state ABOVE && above=yes
+    wmctrl -i -r "$window" -b toggle,above
+    while { [ "$above" = no ] && ! has_state ABOVE; } || { [ "$above" = yes ] && has_state ABOVE; }; do
+        [ "$(now_ms)" -lt "$deadline" ] || { echo "    $wm did not toggle the above state" >&2; break; }
         sleep 0.05
     done
-    sleep 0.3
+    wmctrl -i -r "$window" -b toggle,above
+    deadline=$(( $(now_ms) + 30000 ))
+    while { [ "$above" = no ] && has_state ABOVE; } || { [ "$above" = yes ] && ! has_state ABOVE; }; do
+        [ "$(now_ms)" -lt "$deadline" ] || break
+        sleep 0.05
+    done
+}
+# Waits up to 30 s for the window's size to equal $1.
+size_becomes() {
+    local deadline=$(( $(now_ms) + 30000 ))
+    until [ "$(size_of)" = "$1" ]; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
 }
 form_as_rendered() { # screenshot, page
     convert "$1" -crop 639x478+0+0 +repage "$work_dir/form.png" && same_picture "$work_dir/form.png" "$work_dir/$2.png"
@@ -59,9 +74,9 @@ shot_then() { # check, file, arguments...
 outside_is_black() { # screenshot
     [ "$(convert "$1" -fill black -draw 'rectangle 0,0,638,477' -format '%k %[fx:p{0,0}.r+p{0,0}.g+p{0,0}.b]' info:)" = "1 0" ]
 }
-# Waits up to 3 s for the window manager to put the window in that state (WM_STATE).
+# Waits up to 30 s for the window manager to put the window in that state (WM_STATE).
 state_becomes() {
-    local deadline=$(( $(now_ms) + 3000 ))
+    local deadline=$(( $(now_ms) + 30000 ))
     until xprop -id "$window" WM_STATE | grep -q "window state: $1"; do
         [ "$(now_ms)" -lt "$deadline" ] || return 1
         sleep 0.05
@@ -83,7 +98,8 @@ for way in maximise fullscreen forced-size; do
     fullscreen) wmctrl -i -r "$window" -b add,fullscreen ;;
     forced-size) xdotool windowsize "$window" 1000 800 ;;
     esac
-    size_settles 639x478
+    # Whether the manager honours the request is known once it has handled it.
+    wm_has_caught_up
     size=$(size_of)
     if [ "$size" != 639x478 ]; then
         enlarged=$((enlarged + 1))
@@ -97,7 +113,7 @@ for way in maximise fullscreen forced-size; do
     fullscreen) wmctrl -i -r "$window" -b remove,fullscreen ;;
     forced-size) xdotool windowsize "$window" 639 478 ;;
     esac
-    size_settles = 639x478
+    size_becomes 639x478
 done
 echo "$wm enlarged the window $enlarged of 3 ways"
 case $wm in
@@ -109,7 +125,6 @@ xdotool windowminimize "$window"
 check "$wm: minimised" state_becomes Iconic
 wmctrl -i -a "$window"
 check "$wm: restored" state_becomes Normal
-sleep 0.3
 check "$wm: restored as rendered" window_shows "$window" "$work_dir/restored.png" "$work_dir/start-up.png"
 
 # Another window over it, then gone again.
@@ -117,21 +132,20 @@ origin=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absol
 xmessage -geometry "500x400+${origin%+*}+${origin#*+}" -bg '#00ff00' cover >/dev/null 2>&1 &
 cover=$!
 track_pid "$cover"
-sleep 1
-shot "$window" "$work_dir/covered.png"
-check "$wm: another window covers it" sh -c "! compare -metric AE '$work_dir/covered.png' '$work_dir/start-up.png' null: >/dev/null 2>&1"
+# The cover is up once the window's capture shows something else than the page.
+covered() { shot "$window" "$work_dir/covered.png" && ! same_picture "$work_dir/covered.png" "$work_dir/start-up.png"; }
+check "$wm: another window covers it" eventually covered
 stop_process "$cover"
-sleep 0.5
 check "$wm: uncovered, it is repainted as rendered" \
     window_shows "$window" "$work_dir/uncovered.png" "$work_dir/start-up.png"
 
 xdotool mousemove --window "$window" 258 24 click 1
-sleep 0.5
 check "$wm: a click on Interface through the frame shows its page" \
     window_shows "$window" "$work_dir/interface.png" "$work_dir/Interface 1.png"
 
 wmctrl -i -c "$window"
-if ends_within "$pid" 10; then
+# A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+if ends_within "$pid" 30; then
     wait "$pid"
     status=$?
     check "$wm: the close button ends it with status 0 (got $status)" [ "$status" -eq 0 ]

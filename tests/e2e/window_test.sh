@@ -42,7 +42,8 @@ run_program() { # binary, class, edition
         kill "$pid" 2>/dev/null
         return
     fi
-    sleep 0.2
+    # Every property below is set before the window is mapped; the first frame is waited for
+    # by the first comparison with the page renderer's picture.
     check "$class: title" [ "$(xdotool getwindowname "$window")" = "Pagewise" ]
     local geometry
     geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
@@ -111,7 +112,8 @@ run_program() { # binary, class, edition
 
     xdotool mousemove --window "$window" 300 200 key alt+F4
     local status=0
-    if ! ends_within "$pid" 10; then
+    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+    if ! ends_within "$pid" 30; then
         check "$class: Alt+F4 ends the program" false
         stop_process "$pid"
     else
@@ -165,8 +167,8 @@ start_on_this_server() { # binary
     other_pid=$!
     track_pid "$other_pid"
     window=$(window_of "$other_pid")
-    sleep 0.3
-    # Without a window the screenshots below would wait for a click on the screen.
+    # Without a window the screenshots below would wait for a click on the screen. Its first
+    # frame is waited for by the first comparison.
     [ -n "$window" ] || window=root
 }
 

@@ -8,9 +8,13 @@
 #   same_picture A B               true when two pictures have no pixel that differs
 #   window_shows WINDOW FILE EXPECTED [S]
 #                                  captures WINDOW into FILE until it equals the picture EXPECTED,
-#                                  for up to S seconds (default 10): a busy machine may take a
-#                                  moment to repaint after a click. True when it did
-#   eventually COMMAND...          runs COMMAND until it succeeds, for up to 10 s
+#                                  for up to S seconds (default 30): a busy machine may take a
+#                                  while to show its first frame or to repaint after a click, and
+#                                  a sanitizer build on two loaded cores longer still. True when
+#                                  it did
+#   eventually COMMAND...          runs COMMAND until it succeeds, for up to 30 s
+# The bounds are for a machine that is slow, not for a fault: a test that passes waits only as
+# long as the program takes.
 
 passed=0
 failed=0
@@ -39,7 +43,7 @@ same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 
 window_shows()
 {
-    shows_deadline=$(( $(now_ms) + ${4:-10} * 1000 ))
+    shows_deadline=$(( $(now_ms) + ${4:-30} * 1000 ))
     until shot "$1" "$2" && same_picture "$2" "$3"; do
         [ "$(now_ms)" -lt "$shows_deadline" ] || return 1
         sleep 0.1
@@ -48,7 +52,7 @@ window_shows()
 
 eventually()
 {
-    eventually_deadline=$(( $(now_ms) + 10000 ))
+    eventually_deadline=$(( $(now_ms) + 30000 ))
     until "$@"; do
         [ "$(now_ms)" -lt "$eventually_deadline" ] || return 1
         sleep 0.1

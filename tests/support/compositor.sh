@@ -86,8 +86,9 @@ start_compositor()
             case $kind in
             fractional) grep -q '^ready' "$compositor_log" && break ;;
             sway) [ -n "$ipc" ] && $wayland_user swaymsg -t get_version >/dev/null 2>&1 && break ;;
-            # The desktop shell's background is the last thing weston puts up.
-            weston) grep -q 'launching.*desktop-shell' "$compositor_log" && sleep 0.5 && break ;;
+            # The desktop shell's background and panel are the last things weston puts up, and
+            # they fade in: ready once they are on the screen and two screenshots agree.
+            weston) grep -q 'launching.*desktop-shell' "$compositor_log" && weston_screen_settled && break ;;
             esac
         fi
         if ! is_running "$compositor_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
@@ -97,6 +98,27 @@ start_compositor()
         fi
         sleep 0.05
     done
+}
+
+# True when two screenshots of weston's screen in a row are equal and show more than one colour
+# (the desktop shell has drawn its background and panel, and its fade-in is over).
+weston_screen_settled()
+{
+    settle_dir="$compositor_runtime/settle"
+    $wayland_user mkdir -p "$settle_dir" || return 1
+    previous=""
+    for attempt in 1 2; do
+        rm -f "$settle_dir"/*.png
+        (cd "$settle_dir" && $wayland_user weston-screenshooter) >/dev/null 2>&1 || return 1
+        set -- "$settle_dir"/wayland-screenshot-*.png
+        [ -e "$1" ] || return 1
+        [ "$(convert "$1" -alpha off -format '%k' info:)" -gt 1 ] || return 1
+        current=$(convert "$1" -alpha off rgb:- | md5sum)
+        [ "$attempt" = 1 ] || [ "$current" = "$previous" ] || return 1
+        previous=$current
+        sleep 0.1
+    done
+    rm -rf "$settle_dir"
 }
 
 # A headless wlroots compositor has no input devices, so its seat offers clients no pointer;

@@ -41,7 +41,9 @@ start_session_bus()
         >"$work_dir/session-bus-$session_count.log" 2>&1 &
     session_pid=$!
     track_pid "$session_pid"
-    for _ in $(seq 100); do [ -S "$session_socket" ] && break; sleep 0.05; done
+    # A loaded machine may take seconds to start either; the bounds cost nothing when it is quick.
+    bus_deadline=$(( $(now_ms) + 30000 ))
+    until [ -S "$session_socket" ] || [ "$(now_ms)" -ge "$bus_deadline" ]; do sleep 0.05; done
     [ -S "$session_socket" ] || { echo "FAIL: dbus-daemon did not start" >&2; exit 1; }
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_socket"
     GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" ${session_bus_user:-} "$launcher" \
@@ -49,7 +51,8 @@ start_session_bus()
     launcher_pid=$!
     track_pid "$launcher_pid"
     a11y_address=""
-    for _ in $(seq 100); do
+    bus_deadline=$(( $(now_ms) + 30000 ))
+    while [ "$(now_ms)" -lt "$bus_deadline" ]; do
         a11y_address=$(${session_bus_user:-} dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
             org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y_address" ] && break
         sleep 0.05

@@ -165,8 +165,12 @@ start_window_manager()
         sleep 0.05
     done
     # Some (openbox) announce themselves before they are ready and never map a window asked for
-    # in between: ready is when a probe window gets mapped and managed (WM_STATE set).
-    until wm_manages_a_probe; do
+    # in between: ready is when a probe window gets mapped and managed (WM_STATE set). Each new
+    # probe is given twice the time of the one before, so that on a loaded machine, where the
+    # probe itself takes seconds to come up, one of them lives long enough to be managed.
+    probe_wait_ms=2000
+    until wm_manages_a_probe "$probe_wait_ms"; do
+        probe_wait_ms=$((probe_wait_ms * 2))
         if ! is_running "$wm_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
             echo "FAIL: $1 manages no window on $DISPLAY; its log:" >&2
             sed 's/^/    /' "$wm_log" >&2
@@ -181,7 +185,7 @@ wm_manages_a_probe()
     probe_pid=$!
     track_pid "$probe_pid"
     managed=1
-    probe_deadline=$(( $(now_ms) + 2000 ))
+    probe_deadline=$(( $(now_ms) + $1 ))
     while [ "$(now_ms)" -lt "$probe_deadline" ]; do
         for probe in $(xdotool search --classname pagewise-test-probe 2>/dev/null); do
             xprop -id "$probe" WM_STATE 2>/dev/null | grep -q 'window state: Normal' && managed=0
