@@ -47,7 +47,18 @@ def pump(seconds):
         time.sleep(0.01)
 
 
-def find_application(name, timeout=20):
+def pump_until(condition, timeout=30):
+    """Pumps until condition() holds, for up to timeout seconds (a loaded machine, a sanitizer
+    build); true when it did. Costs nothing when the program is quick."""
+    end = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() >= end:
+            return False
+        pump(0.05)
+    return True
+
+
+def find_application(name, timeout=60):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         for app in pyatspi.Registry.getDesktop(0):
@@ -99,13 +110,22 @@ def window_origin(window):
     return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
 
 
-def same_as_rendered(window, pages_tool, edition, page):
+def same_as_rendered(window, pages_tool, edition, page, timeout=30):
+    """The window shows the page as the renderer draws it, within timeout seconds: the repaint
+    after a change comes on the program's own schedule."""
     with tempfile.TemporaryDirectory() as work:
         shot, rendered = work + "/shot.png", work + "/rendered.png"
-        subprocess.run(["import", "-window", window, shot], check=True)
         subprocess.run([pages_tool, "--edition", edition, "--page", page, "--png", rendered], check=True)
-        diff = subprocess.run(["compare", "-metric", "AE", shot, rendered, "null:"], capture_output=True, text=True)
-        return diff.stderr.strip() == "0"
+        end = time.monotonic() + timeout
+        while True:
+            subprocess.run(["import", "-window", window, shot], check=True)
+            diff = subprocess.run(["compare", "-metric", "AE", shot, rendered, "null:"], capture_output=True,
+                                  text=True)
+            if diff.stderr.strip() == "0":
+                return True
+            if time.monotonic() >= end:
+                return False
+            time.sleep(0.1)
 
 
 def check_tree(app, edition, window, pages_tool):
@@ -147,6 +167,13 @@ def check_tree(app, edition, window, pages_tool):
     return frame, pages
 
 
+def settle(events, expected):
+    """Lets the events of one click arrive: until there are as many as expected (for up to 30 s on
+    a loaded machine), then a second more, in which any that should not come would show."""
+    pump_until(lambda: len(events) >= expected)
+    pump(1.0)
+
+
 def page_record(pages, page):
     return next(p for p in pages["pages"] if p["page"] == page)
 
@@ -165,7 +192,7 @@ def check_clicks(frame, pages, edition, window, pages_tool):
     def click(name, page, expected_events):
         events.clear()
         check("click on %s is accepted" % name, ids[name].queryAction().doAction(0))
-        pump(1.0)
+        settle(events, len(expected_events))
         record = page_record(pages, page)
         check("after %s: the heading is named %r (%r)" % (name, record["heading"], ids["WelcomeUp"].name),
               ids["WelcomeUp"].name == record["heading"])
@@ -185,7 +212,8 @@ def check_clicks(frame, pages, edition, window, pages_tool):
                                     ("object:property-change:accessible-name", "welcome", 0)])
     events.clear()
     check("click on nextp is accepted", ids["nextp"].queryAction().doAction(0))
-    pump(1.0)
+    # The heading's text and name and Previous shown, at the least.
+    settle(events, 3)
     record = page_record(pages, "Interface 2")
     check("after Next: the heading is %r (%r)" % (record["heading"], ids["WelcomeUp"].name),
           ids["WelcomeUp"].name == record["heading"])
@@ -275,7 +303,7 @@ def check_wayland(app, edition, pages_tool):
     pyatspi.Registry.registerEventListener(listen, "object:property-change:accessible-name")
     pump(0.3)
     check("click on Label3 is accepted", ids["Label3"].queryAction().doAction(0))
-    pump(1.0)
+    settle(events, 1)
     heading = page_record(pages, "Interface 1")["heading"]
     check("after Label3: the heading is named %r (%r)" % (heading, ids["WelcomeUp"].name),
           ids["WelcomeUp"].name == heading)

@@ -10,6 +10,7 @@ set -u
 here=$(dirname "$0")
 . "$here/../support/xserver.sh"
 . "$here/../support/session_bus.sh"
+. "$here/../support/checks.sh"
 pages_tool=$3
 viewer=$4
 failures=0
@@ -27,13 +28,14 @@ for program in "$1" "$2"; do
     track_pid "$pid"
     window=$(window_of "$pid")
     [ -n "$window" ] || { fail "$name: no window"; continue; }
-    sleep 0.3
-    # Switched on after the program started: it follows the status and joins then.
+    # Switched on after the program started: it follows the status and joins then. (It asks for
+    # the status after it has subscribed to its changes, so no moment of switching is missed.)
     set_accessibility on
     client check "$name" "$edition" "$window" "$pages_tool" || fail "$name: the screen reader's checks"
     set_accessibility off
     xdotool mousemove --window "$window" 300 200 key alt+F4
-    ends_within "$pid" 10 || fail "$name: did not close"
+    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+    ends_within "$pid" 30 || fail "$name: did not close"
     wait "$pid"
     [ $? -eq 0 ] || fail "$name: exit status"
     [ ! -s "$work_dir/$name.stderr" ] || { fail "$name: wrote to stderr"; cat "$work_dir/$name.stderr" >&2; }
@@ -48,7 +50,8 @@ track_pid "$pid"
 window=$(window_of "$pid")
 if [ -n "$window" ]; then
     client click Pagewise Label3 || fail "failing click: the client could not click"
-    for _ in $(seq 100); do
+    message_deadline=$(( $(now_ms) + 30000 ))
+    while [ "$(now_ms)" -lt "$message_deadline" ]; do
         message=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v "^$window\$" | head -n 1)
         [ -n "$message" ] && break
         sleep 0.1
@@ -57,7 +60,7 @@ if [ -n "$window" ]; then
     grep -qx "Pagewise: run-time error: property access 3 failed" "$work_dir/failing.stderr" ||
         { fail "failing click: the report on stderr"; cat "$work_dir/failing.stderr" >&2; }
     [ -n "$message" ] && xdotool mousemove --window "$message" 10 10 key Return
-    ends_within "$pid" 10 || fail "failing click: the program did not end"
+    ends_within "$pid" 30 || fail "failing click: the program did not end"
     wait "$pid"
     [ $? -eq 1 ] || fail "failing click: exit status not 1"
 else
@@ -78,15 +81,12 @@ if [ -n "$window" ]; then
     sleep 0.5
     # shellcheck disable=SC2046
     xdotool mousemove --window "$window" $("$viewer" en centre Label5) click 1
-    sleep 0.6
-    shot="$work_dir/vanished.png"
-    import -window "$window" "$shot"
     "$pages_tool" --edition en --page "History 1" --png "$work_dir/history1.png"
-    [ "$(compare -metric AE "$shot" "$work_dir/history1.png" null: 2>&1)" = "0" ] ||
+    window_shows "$window" "$work_dir/vanished.png" "$work_dir/history1.png" ||
         fail "vanishing bus: a mouse click afterwards did not show History 1"
     is_running "$pid" || fail "vanishing bus: the program ended"
     xdotool mousemove --window "$window" 300 200 key alt+F4
-    ends_within "$pid" 10 || fail "vanishing bus: did not close"
+    ends_within "$pid" 30 || fail "vanishing bus: did not close"
     wait "$pid"
     [ $? -eq 0 ] || fail "vanishing bus: exit status"
 else

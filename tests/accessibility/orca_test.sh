@@ -26,12 +26,29 @@ mkdir -p "$work_dir/orca-home"
 HOME="$work_dir/orca-home" GSETTINGS_BACKEND=memory orca --debug-file="$work_dir/orca.debug" >"$work_dir/orca.out" 2>&1 &
 orca_pid=$!
 track_pid "$orca_pid"
+# Orca writes its debug log in blocks, so a line shows there some time after it was said.
 said() { grep -q "SPEECH OUTPUT: '$1'" "$work_dir/orca.debug" 2>/dev/null; }
-for _ in $(seq 200); do said "Screen reader on." && break; sleep 0.1; done
-# The focus is given once the program has joined.
+# Waits up to $1 seconds for Orca to say $2; true once it has. The bounds are for a loaded
+# machine, on which Orca is slow, and cost nothing when it is quick.
+said_within() {
+    said_deadline=$(( $(now_ms) + $1 * 1000 ))
+    until said "$2"; do
+        [ "$(now_ms)" -lt "$said_deadline" ] || return 1
+        sleep 0.1
+    done
+}
+# The focus is given once Orca is on the accessibility bus and the program has joined. Orca may
+# still be setting up its listeners then and miss the focus: as long as it has not said the
+# frame, the focus goes to the root window and back, for up to a minute.
+client find orca || fail "orca: it did not come up on the accessibility bus"
 client find Pagewise || fail "orca: the program did not join"
+root=$(xwininfo -root | awk '/Window id/ { print $4 }')
 xdotool windowfocus "$window"
-for _ in $(seq 100); do said "Pagewise frame." && break; sleep 0.1; done
+frame_deadline=$(( $(now_ms) + 60000 ))
+until said_within 5 "Pagewise frame." || [ "$(now_ms)" -ge "$frame_deadline" ]; do
+    xdotool windowfocus "$root"
+    xdotool windowfocus "$window"
+done
 said "Pagewise frame." || { fail "orca: did not say the frame once it had the focus"; grep -E "SPEECH OUTPUT|window:activate|locusOfFocus" "$work_dir/orca.debug" | tail -n 20 >&2; }
 headings=$("$pages_tool" --edition en --json | /usr/bin/python3 -c '
 import json, sys
@@ -40,8 +57,7 @@ print(pages["Interface 1"]); print(pages["Interface 2"])')
 control=Label3
 while read -r heading; do
     client click Pagewise "$control" || fail "orca: the client could not click $control"
-    for _ in $(seq 50); do said "$heading" && break; sleep 0.1; done
-    said "$heading" || { fail "orca: did not say the heading \"$heading\""; grep "SPEECH OUTPUT" "$work_dir/orca.debug" >&2; }
+    said_within 30 "$heading" || { fail "orca: did not say the heading \"$heading\""; grep "SPEECH OUTPUT" "$work_dir/orca.debug" >&2; }
     control=nextp
 done <<HEADINGS
 $headings

@@ -161,10 +161,12 @@ const Reference* matching(const std::vector<Reference>& refs, const Pixels& pixe
 }
 
 // The program handles events on its own schedule, so a look that matches no page is tried
-// again for a while before it counts as a fault; any page it settles on is a whole page.
+// again for a while before it counts as a fault; any page it settles on is a whole page. The
+// while is long enough for a sanitizer build on two loaded cores, which may be seconds behind
+// the storm, and costs nothing when the program keeps up.
 const Reference* settled_page(Driver& driver, const std::vector<Reference>& refs, const Reference* wanted, Pixels& last)
 {
-    auto deadline = Clock::now() + std::chrono::seconds(5);
+    auto deadline = Clock::now() + std::chrono::seconds(30);
     for (;;) {
         driver.sync();
         std::optional<Pixels> pixels = driver.capture();

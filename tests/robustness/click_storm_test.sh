@@ -37,7 +37,8 @@ for program in "$@"; do
             xdotool key --window "$window" alt+F4 </dev/null 2>/dev/null
         fi
     fi
-    if ! ends_within "$pid" 10; then
+    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+    if ! ends_within "$pid" 30; then
         fail "$name: did not close"
         stop_process "$pid"
     else

@@ -134,7 +134,8 @@ for run in $runs; do
         sleep 0.6 # apart, so that no two clicks make a double-click
     done
     xdotool key --window "$window" alt+F4 </dev/null 2>/dev/null
-    if ! ends_within "$tracer" 20; then
+    # Traced, and in a sanitizer build, on a loaded machine, the way out takes a while.
+    if ! ends_within "$tracer" 60; then
         fail "$name: did not close"
         stop_process "$tracer"
     else

@@ -32,10 +32,11 @@ click()
     sleep 0.6
 }
 
-# The window of process $1 other than $2, within 10 s.
+# The window of process $1 other than $2, within 30 s (a loaded machine, a sanitizer build).
 other_window()
 {
-    for _ in $(seq 100); do
+    other_deadline=$(( $(now_ms) + 30000 ))
+    while [ "$(now_ms)" -lt "$other_deadline" ]; do
         for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null </dev/null); do
             [ "$w" != "$2" ] && { echo "$w"; return; }
         done
@@ -80,7 +81,8 @@ while read -r edition fail_at clicks ending; do
         fi
         ;;
     esac
-    if ! ends_within "$pid" 10; then
+    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+    if ! ends_within "$pid" 30; then
         fail "$what: still running"
         stop_process "$pid"
         stop_process "$xserver_pid"

@@ -44,18 +44,19 @@ shown_as_rendered() {
         same_picture "$work_dir/shot.png" "$work_dir/rendered.png"
 }
 "$pages_tool" --edition en --page "Interface 1" --png "$work_dir/rendered.png"
+# The repaint comes on the program's own schedule: up to 30 s on a loaded machine.
 shows_interface() {
-    local attempt
-    for attempt in 1 2 3 4 5 6 7 8 9 10; do
-        shown_as_rendered && return 0
+    local deadline=$(( $(now_ms) + 30000 ))
+    until shown_as_rendered; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
         sleep 0.2
     done
-    return 1
 }
 check "the window shows the page the screen reader's click chose" shows_interface
 
 $wayland_user swaymsg -q "[pid=$pid]" kill
-check "the compositor's close ends the program" ends_within "$pid" 5
+# A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+check "the compositor's close ends the program" ends_within "$pid" 30
 wait "$pid"
 check "exit status 0" [ $? -eq 0 ]
 check "nothing on stderr ($(head -c 200 "$work_dir/stderr"))" [ ! -s "$work_dir/stderr" ]
@@ -67,13 +68,13 @@ pid=$!
 track_pid "$pid"
 check "failing click: the client clicks Label3" client click Pagewise Label3
 box_shown() { [ "$($wayland_user swaymsg -t get_tree | grep -c '"pid": '"$pid")" -eq 2 ]; }
-deadline=$(( $(now_ms) + 10000 ))
+deadline=$(( $(now_ms) + 30000 ))
 until box_shown || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
 check "failing click: a message box appears" box_shown
 check "failing click: the failure on stderr ($(head -c 200 "$work_dir/stderr"))" \
     [ "$(cat "$work_dir/stderr")" = "Pagewise: run-time error: property access 3 failed" ]
 $wayland_user swaymsg -q "[pid=$pid]" kill
-check "failing click: the program ends" ends_within "$pid" 5
+check "failing click: the program ends" ends_within "$pid" 30
 wait "$pid"
 check "failing click: exit status 1" [ $? -eq 1 ]
 checks_summary

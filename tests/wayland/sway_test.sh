@@ -55,11 +55,13 @@ grab() { # name
             +repage "$work_dir/$1.png" && echo "$work_dir/$1.png"
 }
 same_as_rendered() { # name, edition, page: the screen shows the page as rendered (a repaint may
-    # still be on its way to the screen, so a difference is looked at again a few times)
+    # still be on its way to the screen, so a difference is looked at again, for up to 30 s on a
+    # loaded machine)
     "$pages_tool" --edition "$2" --page "$3" --dpi $((96 * scale)) --png "$work_dir/rendered.png" || return 1
-    local attempt
-    for attempt in 1 2 3 4 5; do
+    local deadline=$(( $(now_ms) + 30000 ))
+    while :; do
         same_picture "$(grab "$1")" "$work_dir/rendered.png" && return 0
+        [ "$(now_ms)" -lt "$deadline" ] || break
         sleep 0.1
     done
     # Kept for a look where screenshots are asked for: what the screen showed, and the page.
@@ -98,11 +100,17 @@ set_scale() {
     scale=$1
 }
 
-# sway places a new floating window once it has its first frame, and again when the output's
-# scale changes: the place is known when two looks agree.
+# sway places a new floating window once it has its first frame (before that it has no size),
+# and again when the output's scale changes: the place is known when the window has a size and
+# two looks agree.
+has_size() { # window line
+    local width height
+    IFS=$'\t' read -r _ _ _ _ width height <<<"$1"
+    [ "${width:-0}" -gt 0 ] && [ "${height:-0}" -gt 0 ]
+}
 wait_until_placed() { # pid
-    local deadline=$(( $(now_ms) + 20000 )) before=none now
-    while now=$(window_line "$1"); [ -z "$now" ] || [ "$now" != "$before" ]; do
+    local deadline=$(( $(now_ms) + 30000 )) before=none now
+    while now=$(window_line "$1"); ! has_size "$now" || [ "$now" != "$before" ]; do
         before=$now
         is_running "$1" && [ "$(now_ms)" -lt "$deadline" ] || return 1
         sleep 0.2
@@ -138,7 +146,7 @@ run_program() { # binary, name, edition
     if [ "$edition" = en ] && [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
         # The window with sway's frame around it (a 2-pixel border, a title bar of 25 above).
         click_at 258 24
-        sleep 0.3
+        same_as_rendered "$name-framed" "$edition" "Interface 1" >/dev/null
         $wayland_user grim "$shots/screen.png" && convert "$shots/screen.png" -crop \
             "$(((width + 4) * 2))x$(((height + 29) * 2))+$(((left - 2) * 2))+$(((top - 27) * 2))" +repage \
             "$PAGEWISE_SCREENSHOTS/wayland-scale-2.png"
@@ -146,7 +154,8 @@ run_program() { # binary, name, edition
     set_scale 1
 
     $wayland_user swaymsg -q "[pid=$pid]" kill
-    if ends_within "$pid" 5; then
+    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+    if ends_within "$pid" 30; then
         wait "$pid"
         local status=$?
         check "$name: the compositor's close request ends it with status 0 (got $status)" [ "$status" -eq 0 ]
@@ -181,12 +190,11 @@ on_output() { # output, its left edge, its scale, page: the window there shows t
 moved_to() { # output, left edge, scale
     $wayland_user swaymsg -q "[pid=$pid]" move absolute position $(($2 + 10)) 0
     wait_until_placed "$pid"
-    local attempt
-    for attempt in 1 2 3 4 5 6 7 8 9 10; do
-        on_output "$1" "$2" "$3" Installation && return 0
+    local deadline=$(( $(now_ms) + 30000 ))
+    until on_output "$1" "$2" "$3" Installation; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
         sleep 0.2
     done
-    return 1
 }
 check "moved to an output at scale 2, drawn at 192 dpi" moved_to HEADLESS-2 1344 2
 check "moved back to the output at scale 1, drawn at 96 dpi" moved_to HEADLESS-1 0 1
@@ -201,20 +209,26 @@ wait_until_placed "$pid"
 read_window "$pid"
 click_at 258 24
 box_shown() { [ "$($wayland_user swaymsg -t get_tree | grep -c '"pid": '"$pid")" -eq 2 ]; }
-deadline=$(( $(now_ms) + 10000 ))
+deadline=$(( $(now_ms) + 30000 ))
 until box_shown || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
 check "a failing handler: a message box appears" box_shown
 check "... the failure on stderr ($(head -c 200 "$work_dir/stderr"))" \
     [ "$(cat "$work_dir/stderr")" = "Pagewise: run-time error: property access 1 failed" ]
 # The box is the program's second window; its OK button lies at (180, 105).
 box_line() { $wayland_user swaymsg -t get_tree | /usr/bin/python3 "$here/window_in_tree.py" "$pid" second; }
+# Placed, as the window above, once it has a size and two looks agree.
 before=none
-until [ "$(box_line)" = "$before" ]; do before=$(box_line); sleep 0.2; done
+deadline=$(( $(now_ms) + 30000 ))
+while now=$(box_line); ! has_size "$now" || [ "$now" != "$before" ]; do
+    before=$now
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    sleep 0.2
+done
 IFS=$'\t' read -r title app_id left top width height <<<"$before"
 check "... titled with the program's name (got $title)" [ "$title" = Pagewise ]
 [ -n "${PAGEWISE_SCREENSHOTS:-}" ] && cp "$(grab message-box)" "$PAGEWISE_SCREENSHOTS/wayland-message-box.png"
 click_at 180 105
-if ends_within "$pid" 5; then
+if ends_within "$pid" 30; then
     wait "$pid"
     status=$?
     check "... its OK ends the program with status 1 (got $status)" [ "$status" -eq 1 ]

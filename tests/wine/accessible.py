@@ -16,7 +16,8 @@ import sys
 import tempfile
 import time
 
-from wine_window import Checks, Screen, click, close_with_alt_f4, ended, probe, run, running, wine_output
+from wine_window import (WAIT, Checks, changed, click, close_with_alt_f4, ended, on_screen, probe, run, running,
+                         showing, wine_output)
 
 PROGRAM, CLIENT, PROBE, EDITION, SHOTS = sys.argv[1:6]
 NAME = os.path.splitext(os.path.basename(PROGRAM))[0]
@@ -160,7 +161,8 @@ with running(PROGRAM) as process:
 
     # A screen reader that dies holding the object leaves the window working: the rest goes on.
     with tempfile.TemporaryFile("w+") as said, running(CLIENT, "Pagewise", "hold", stdout=said):
-        for _ in range(100):
+        end = time.monotonic() + WAIT
+        while time.monotonic() < end:
             said.seek(0)
             if said.read().startswith("held"):
                 break
@@ -168,6 +170,9 @@ with running(PROGRAM) as process:
         said.seek(0)
         check("a client holds the object", said.read().startswith("held\t11"))
 
+    # The screen before the first press, to tell its repaint from it: the program repaints on its
+    # own schedule, after the call and its events, later still on a loaded machine.
+    start = on_screen(origin, os.path.join(SHOTS, f"{NAME}-accessible-0-start.png"))
     result, events = press("Label3")
     check("Interface: the click action is taken", result == "0x00000000", str(result))
     # The Interface handler shows Next and then hides Previous (already hidden: no change).
@@ -178,7 +183,7 @@ with running(PROGRAM) as process:
           objects[ID["WelcomeUp"]][5])
     check("Interface: Next shown with its action, Previous still invisible",
           (objects[ID["nextp"]][1], objects[ID["nextp"]][3], objects[ID["prev"]][1]) == (0, "click", INVISIBLE))
-    interface_1 = Screen(origin, os.path.join(SHOTS, f"{NAME}-accessible-1-interface.png"))
+    interface_1 = changed(origin, os.path.join(SHOTS, f"{NAME}-accessible-1-interface.png"), start)
 
     result, events = press("nextp")
     check("Next: the click action is taken", result == "0x00000000", str(result))
@@ -188,7 +193,7 @@ with running(PROGRAM) as process:
     check("Next: the heading reads page two's", objects[ID["WelcomeUp"]][5] == INTERFACE_HEADINGS[1],
           objects[ID["WelcomeUp"]][5])
     check("Next: Previous shown with its action", (objects[ID["prev"]][1], objects[ID["prev"]][3]) == (0, "click"))
-    interface_2 = Screen(origin, os.path.join(SHOTS, f"{NAME}-accessible-2-next.png"))
+    interface_2 = changed(origin, os.path.join(SHOTS, f"{NAME}-accessible-2-next.png"), interface_1)
 
     # The same pages reached with the mouse look the same, pixel for pixel.
     def rect(control):
@@ -197,10 +202,12 @@ with running(PROGRAM) as process:
 
     click(origin, rect("prev"))
     check("Previous by mouse: the screen the click action gave for Interface",
-          Screen(origin, os.path.join(SHOTS, f"{NAME}-accessible-3-mouse-previous.png")).pixels == interface_1.pixels)
+          showing(origin, os.path.join(SHOTS, f"{NAME}-accessible-3-mouse-previous.png"), interface_1).pixels
+          == interface_1.pixels)
     click(origin, rect("nextp"))
     check("Next by mouse: the screen the click action gave for page two",
-          Screen(origin, os.path.join(SHOTS, f"{NAME}-accessible-4-mouse-next.png")).pixels == interface_2.pixels)
+          showing(origin, os.path.join(SHOTS, f"{NAME}-accessible-4-mouse-next.png"), interface_2).pixels
+          == interface_2.pixels)
 
     for window in run("xdotool", "search", "--name", "^Pagewise$").stdout.split()[:1]:
         close_with_alt_f4(window)

@@ -15,8 +15,8 @@
 //                                          bad requests, each with the error it must get
 //                                          ("ok - ..." lines); HEADING is the heading's id,
 //                                          HIDDEN a hidden button's
-// Waits up to ten seconds for the window (not a message box with the same title). Exits 1 if the object cannot be had
-// or a check failed.
+// Waits up to thirty seconds for the window (not a message box with the same title). Exits 1 if
+// the object cannot be had or a check failed.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -188,10 +188,11 @@ int press(IAccessible* client, HWND window, long id)
         EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr, on_event, process, 0, WINEVENT_OUTOFCONTEXT);
     HRESULT result = client->accDoDefaultAction(child(id));
     std::printf("result\t0x%08lx\n", static_cast<unsigned long>(result));
-    // The events of one click come together; a quiet half second after the first ends them.
+    // The events of one click come together; a quiet second after the first ends them. A loaded
+    // machine may be seconds late with the first, so the wait for it is long.
     DWORD start = GetTickCount();
     DWORD last = 0;
-    while (GetTickCount() - start < 5000 && (events.empty() || GetTickCount() - last < 500)) {
+    while (GetTickCount() - start < 30000 && (events.empty() || GetTickCount() - last < 1000)) {
         std::size_t before = events.size();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         MSG message;
@@ -384,7 +385,8 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     HWND window = nullptr;
-    for (int i = 0; i < 100 && !window; ++i) {
+    // Wine starts the program slowly on a loaded machine.
+    for (int i = 0; i < 300 && !window; ++i) {
         window = program_window(argv[1]);
         if (!window)
             Sleep(100);

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from wine_window import HEIGHT, WIDTH, Checks, Screen, on_screen, probe, run, running
+from wine_window import HEIGHT, WAIT, WIDTH, Checks, capture_until, on_screen, probe, run, running
 
 PROGRAM, PROBE, SHOTS = sys.argv[1:4]
 FORM = (0, 0, WIDTH, HEIGHT)
@@ -22,12 +22,20 @@ check = Checks("enlarged window")
 
 
 def magenta_window(name, geometry):
-    """An X window of one known colour, up and mapped when this returns."""
+    """An X window of one known colour, up and on the screen when this returns (its middle pixel
+    is magenta there, up to WAIT seconds)."""
     window = subprocess.Popen(["xmessage", "-name", name, "-geometry", geometry, "-bg", "magenta", "-fg", "magenta",
                                "-bw", "0", "stale"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # xmessage names no process on its window: it is found by its resource name.
-    run("xdotool", "search", "--sync", "--onlyvisible", "--classname", f"^{name}$")
-    time.sleep(0.3)
+    size, x, y = geometry.split("+")
+    width, height = (int(v) for v in size.split("x"))
+    middle = f"1x1+{int(x) + width // 2}+{int(y) + height // 2}"
+    end = time.monotonic() + WAIT
+    while time.monotonic() < end:
+        pixel = subprocess.run(["import", "-window", "root", "-crop", middle, "-depth", "8", "rgb:-"],
+                               capture_output=True, timeout=WAIT).stdout
+        if pixel == b"\xff\x00\xff":
+            break
+        time.sleep(0.1)
     return window
 
 
@@ -46,19 +54,20 @@ def client_area():
 
 
 def settled(origin, path, size, form):
-    """The enlarged client area once its form shows what it showed before, or after five seconds:
-    a repaint after a change of size or an uncovering takes its time on a busy machine."""
-    for _ in range(50):
-        screen = Screen(origin, path, *size)
-        if screen.region(FORM) == form:
-            break
-        time.sleep(0.1)
-    return screen
+    """The enlarged client area once its form shows what it showed before and all beyond it is
+    black, or the last capture after WAIT seconds: a repaint after a change of size or an
+    uncovering takes its time on a busy machine."""
+    return capture_until(origin, path, lambda screen: screen.region(FORM) == form and not stale_pixels(screen, size),
+                         *size)
+
+
+def stale_pixels(screen, size):
+    width, height = size
+    return not_black(screen, (WIDTH, 0, width, height)) + not_black(screen, (0, HEIGHT, WIDTH, height))
 
 
 def beyond_the_form_is_black(screen, size, when):
-    width, height = size
-    stale = not_black(screen, (WIDTH, 0, width, height)) + not_black(screen, (0, HEIGHT, WIDTH, height))
+    stale = stale_pixels(screen, size)
     check(f"{when}: the client area beyond the form is black", stale == 0, f"{stale} pixels are not")
 
 
@@ -73,7 +82,8 @@ try:
         window = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()[0]
 
         run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
-        for _ in range(50):
+        end = time.monotonic() + WAIT
+        while time.monotonic() < end:
             origin, size, info = client_area()
             if size and size != (WIDTH, HEIGHT):
                 break
@@ -81,7 +91,6 @@ try:
         if not check("the window manager enlarged the window", size and size[0] > WIDTH and size[1] > HEIGHT,
                      str(info)):
             raise SystemExit(1)
-        time.sleep(0.5)
         styles = {k: info.get(k) for k in ("maximizebox", "thickframe")}
         check("the frame still has no maximise box and no sizing frame",
               styles == {"maximizebox": "0", "thickframe": "0"}, str(styles))
@@ -93,7 +102,6 @@ try:
         cover = magenta_window("cover", f"400x300+{origin[0] + WIDTH - 200}+{origin[1] + HEIGHT - 150}")
         cover.kill()
         cover.wait()
-        time.sleep(0.5)
         uncovered = settled(origin, os.path.join(SHOTS, "enlarged-3-uncovered.png"), size, before.region(FORM))
         check("uncovered: the form is repainted", uncovered.region(FORM) == before.region(FORM))
         beyond_the_form_is_black(uncovered, size, "uncovered")

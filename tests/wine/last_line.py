@@ -10,9 +10,8 @@ Prints one "ok - ..." or "not ok - ..." line per check; exits non-zero if any fa
 """
 import subprocess
 import sys
-import time
 
-from wine_window import Checks, Screen, click, on_screen, probe, running
+from wine_window import Checks, capture_until, click, on_screen, probe, running
 
 PROGRAM, PROBE, DPI, SHOT = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 check = Checks(f"last line at {DPI} dpi")
@@ -48,13 +47,10 @@ with running(PROGRAM):
         click(origin, target)
     left, _, right, bottom = BODY
     # The last page's body is the only one on the walk that fills the label to its bottom; under
-    # load the third click's repaint can come after the capture, so it is waited for (up to 10 s).
-    for _ in range(50):
-        screen = Screen(origin, SHOT, width, height)
-        filled = screen.text_pixels((left, bottom - 60, right, bottom))
-        if filled >= 500:
-            break
-        time.sleep(0.2)
+    # load the third click's repaint can come after the capture, so it is waited for.
+    screen = capture_until(origin, SHOT, lambda shown: shown.text_pixels((left, bottom - 60, right, bottom)) >= 500,
+                           width, height)
+    filled = screen.text_pixels((left, bottom - 60, right, bottom))
     check("Interface 3 is shown: its body fills the label", filled >= 500, f"{filled} text pixels")
     cut = screen.text_pixels((left, bottom - LAST_ROWS, right, bottom))
     check(f"the cut-off last line shows in the body's last {LAST_ROWS} rows", cut >= 30, f"{cut} text pixels")

@@ -1,6 +1,6 @@
 // Reports what the window system knows of a program's window, for the wine tests: the title, the
 // client area's size and screen position, the frame's styles and the class's double-click style.
-// Waits up to ten seconds for the window.
+// Waits up to thirty seconds for the window: wine starts a program slowly on a loaded machine.
 //   probe.exe TITLE
 #include <windows.h>
 
@@ -14,7 +14,7 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     HWND window = nullptr;
-    for (int i = 0; i < 100 && !window; ++i) {
+    for (int i = 0; i < 300 && !window; ++i) {
         window = FindWindowW(nullptr, argv[1]);
         if (!window)
             Sleep(100);

@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from wine_window import Checks, Screen, ended, on_screen, probe, run, running, wine_output
+from wine_window import WAIT, Checks, capture_until, ended, on_screen, probe, run, running, wine_output
 
 
 PROGRAM, PROBE, SHOTS = sys.argv[1:4]
@@ -55,13 +55,15 @@ def failing_click(how, shots, check, while_reported=None):
         main_windows = run("xdotool", "search", "--name", "^Pagewise$").stdout.split()
         how(origin, check)
         box = []
-        for _ in range(50):
+        end = time.monotonic() + WAIT
+        while not box and time.monotonic() < end:
             time.sleep(0.1)
             box = [w for w in run("xdotool", "search", "--name", "^Pagewise$").stdout.split() if w not in main_windows]
-            if box:
-                break
         check("a message box titled Pagewise appears", bool(box))
-        after = Screen(origin, os.path.join(SHOTS, f"{shots}-2-message.png"))
+        # The window's repaint after the failed click may come after the box is up: the capture
+        # waits for Next (the write made before the failure), up to WAIT seconds.
+        after = capture_until(origin, os.path.join(SHOTS, f"{shots}-2-message.png"),
+                              lambda screen: screen.text_pixels(NEXT) >= 15)
         run("import", "-window", "root", os.path.join(SHOTS, f"{shots}-3-screen.png"))
         check("the write before the failure stays: Next is shown", after.text_pixels(NEXT) >= 15)
         check("the failed write was not made: the heading is still Welcome Page",

@@ -13,7 +13,8 @@ import os
 import sys
 
 import wine_window
-from wine_window import HEIGHT, WIDTH, Checks, Screen, close_with_alt_f4, ended, on_screen, probe, run, running
+from wine_window import (HEIGHT, WIDTH, Checks, Screen, changed, close_with_alt_f4, ended, on_screen, probe, run,
+                         running, showing)
 
 PROGRAM, PROBE, EDITION, SHOTS = sys.argv[1:5]
 NAME = os.path.splitext(os.path.basename(PROGRAM))[0]
@@ -57,10 +58,22 @@ with running(PROGRAM) as process:
 
     shot_number = 1  # the start-up screen is the first
 
-    def shot(label):
+    def shot_path(label):
         global shot_number
         shot_number += 1
-        return Screen(origin, os.path.join(SHOTS, f"{NAME}-{shot_number:02d}-{label}.png"))
+        return os.path.join(SHOTS, f"{NAME}-{shot_number:02d}-{label}.png")
+
+    # The repaint after a click comes on the program's schedule, later on a loaded machine: each
+    # capture waits for what the click must lead to (a new page, or the one expected), up to
+    # wine_window.WAIT seconds.
+    def shot_of_new_page(label, before, gap=0.1):
+        return changed(origin, shot_path(label), before, gap=gap)
+
+    def shot_of(label, expected):
+        return showing(origin, shot_path(label), expected)
+
+    def shot(label):
+        return Screen(origin, shot_path(label))
 
     def buttons(screen, step, next_shown, prev_shown):
         n, p = screen.text_pixels(NEXT), screen.text_pixels(PREV)
@@ -73,23 +86,26 @@ with running(PROGRAM) as process:
     buttons(start, "start", False, False)
 
     click(LABEL3)
-    page = [shot("interface-1")]
+    page = [shot_of_new_page("interface-1", start)]
     buttons(page[0], "Interface", True, False)
     check("Interface: the heading changed", page[0].region(HEADING) != start.region(HEADING))
     expected = [(True, True), (True, True), (False, True)]
     for i in range(3):
         click(NEXT)
-        page.append(shot(f"interface-{i + 2}"))
+        page.append(shot_of_new_page(f"interface-{i + 2}", page[-1]))
         buttons(page[-1], f"Next to page {i + 2}", *expected[i])
         check(f"Next to page {i + 2}: the heading changed", page[-1].region(HEADING) != page[-2].region(HEADING))
     for i in (3, 2, 1):
         click(PREV)
-        back = shot(f"back-to-{i}")
+        back = shot_of(f"back-to-{i}", page[i - 1])
         check(f"Previous back to page {i}: the same screen as before", back.pixels == page[i - 1].pixels)
     click(NEXT, repeat=2)
-    check("a double-click on Next turns one page", shot("double-click").pixels == page[1].pixels)
+    # Once the page has changed it must stay page two: a second page turn would come within the
+    # half second that the capture must stay the same.
+    check("a double-click on Next turns one page", shot_of_new_page("double-click", page[0], gap=0.5).pixels
+          == page[1].pixels)
 
-    click((300, 200, 301, 201))  # the body: clicking it changes nothing
+    click((300, 200, 301, 201))  # the body: clicking it changes nothing (captured after click's pause)
     check("a click on the body changes nothing", shot("body-click").pixels == page[1].pixels)
 
     close_with_alt_f4(window)

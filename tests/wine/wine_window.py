@@ -1,11 +1,17 @@
 """What the wine tests share: the TAP-like check lines, commands with a time limit, the window
-probe, clicks at a client rectangle's centre, and captures of a window's client area as RGB bytes."""
+probe, clicks at a client rectangle's centre, and captures of a window's client area as RGB bytes,
+taken once the screen shows what a test waits for.
+
+The program paints on its own schedule, and on a loaded machine a repaint may come seconds after
+the click: every wait here is for a condition, bounded by WAIT seconds, which a passing test
+never waits out."""
 import contextlib
 import subprocess
 import tempfile
 import time
 
 WIDTH, HEIGHT = 639, 478
+WAIT = 30
 
 
 class Checks:
@@ -45,12 +51,12 @@ def running(program, *arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DE
 
 
 def ended(check, process, how, status):
-    """Checks that the program ends, with the status, within ten seconds of what was done to it."""
+    """Checks that the program ends, with the status, within WAIT seconds of what was done to it."""
     try:
-        got = process.wait(timeout=10)
+        got = process.wait(timeout=WAIT)
         return check(f"{how} ends the program with status {status}", got == status, f"status {got}")
     except subprocess.TimeoutExpired:
-        return check(f"{how} ends the program", False, "still running after 10 s")
+        return check(f"{how} ends the program", False, f"still running after {WAIT} s")
 
 
 def close_with_alt_f4(window):
@@ -64,8 +70,9 @@ def wine_output(program, *arguments):
     # Through a file, not a pipe: the wine processes that start with the first program inherit
     # its handles and would hold a pipe open long after the program ends.
     with tempfile.TemporaryFile("w+", encoding="utf-8") as output:
+        # The probe and the client wait up to WAIT seconds for the window themselves.
         status = subprocess.run(["wine", program, *arguments], stdout=output, stderr=subprocess.DEVNULL,
-                                timeout=30).returncode
+                                timeout=2 * WAIT).returncode
         output.seek(0)
         return status, output.read().splitlines()
 
@@ -86,15 +93,47 @@ def click(origin, rect, repeat=1):
     time.sleep(0.5)
 
 
+def capture_until(origin, path, condition, width=WIDTH, height=HEIGHT):
+    """Captures the client area until condition(capture) holds, for up to WAIT seconds; the last
+    capture either way, for the caller's check to judge."""
+    end = time.monotonic() + WAIT
+    while True:
+        screen = Screen(origin, path, width, height)
+        if condition(screen) or time.monotonic() >= end:
+            return screen
+        time.sleep(0.1)
+
+
+def steady(origin, path, screen, width=WIDTH, height=HEIGHT, gap=0.1):
+    """The first capture from screen on that equals the one taken gap seconds before it: the
+    repaint under way when screen was taken is over."""
+    end = time.monotonic() + WAIT
+    while time.monotonic() < end:
+        time.sleep(gap)
+        later = Screen(origin, path, width, height)
+        if later.pixels == screen.pixels:
+            return later
+        screen = later
+    return screen
+
+
 def on_screen(origin, path, heading=(32, 56, 601, 89), width=WIDTH, height=HEIGHT):
     """The client area once the window is on the screen: a window exists, and is found, before its
-    first frame is shown. Waits up to five seconds for the heading's text."""
-    for _ in range(50):
-        screen = Screen(origin, path, width, height)
-        if screen.text_pixels(heading) >= 50:
-            break
-        time.sleep(0.1)
-    return screen
+    first frame is shown. Waits for the heading's text and then for the rest of the frame."""
+    shown = capture_until(origin, path, lambda screen: screen.text_pixels(heading) >= 50, width, height)
+    return steady(origin, path, shown, width, height)
+
+
+def changed(origin, path, before, width=WIDTH, height=HEIGHT, gap=0.1):
+    """The client area once something done to the window has changed it from the capture before
+    and the repaint is over (two captures gap seconds apart agree)."""
+    shown = capture_until(origin, path, lambda screen: screen.pixels != before.pixels, width, height)
+    return steady(origin, path, shown, width, height, gap)
+
+
+def showing(origin, path, expected, width=WIDTH, height=HEIGHT):
+    """The client area once it equals the capture expected (or the last capture after WAIT s)."""
+    return capture_until(origin, path, lambda screen: screen.pixels == expected.pixels, width, height)
 
 
 class Screen:
