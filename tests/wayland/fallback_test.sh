@@ -14,7 +14,7 @@ start_xserver
 XDG_RUNTIME_DIR=$work_dir WAYLAND_DISPLAY=$absent_compositor "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
-check "no compositor, an X display: the window is on X11" [ -n "$(window_of "$pid" 20)" ]
+check "no compositor, an X display: the window is on X11" [ -n "$(window_of "$pid")" ]
 check "... and nothing on stderr" [ ! -s "$work_dir/stderr" ]
 stop_process "$pid"
 
