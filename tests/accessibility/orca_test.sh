@@ -40,7 +40,12 @@ said_within() {
 # The focus is given once Orca is on the accessibility bus and the program has joined. Orca may
 # still be setting up its listeners then and miss the focus: as long as it has not said the
 # frame, the focus goes to the root window and back, for up to a minute.
-client find orca || fail "orca: it did not come up on the accessibility bus"
+if ! client find orca; then
+    state="has ended"
+    is_running "$orca_pid" && state="is running"
+    fail "orca: it did not come up on the accessibility bus (it $state); its output:"
+    tail -n 20 "$work_dir/orca.out" | sed 's/^/    /' >&2
+fi
 client find Pagewise || fail "orca: the program did not join"
 root=$(xwininfo -root | awk '/Window id/ { print $4 }')
 xdotool windowfocus "$window"
