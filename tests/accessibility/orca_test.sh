@@ -23,7 +23,16 @@ window=$(window_of "$pid")
 # session keeps in memory: the status is set here as those settings would set it.
 set_accessibility on
 mkdir -p "$work_dir/orca-home"
-HOME="$work_dir/orca-home" GSETTINGS_BACKEND=memory orca --debug-file="$work_dir/orca.debug" >"$work_dir/orca.out" 2>&1 &
+# Orca refuses to start while any other process of its user is named orca, as it names itself:
+# another test's, run at the same time on a shared machine, or a user's own. In a process-id
+# namespace of its own it sees none of them (where there is no privilege for one, it runs as it
+# is, and the test must run alone).
+isolated=""
+if unshare --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+    isolated="unshare --pid --fork --mount-proc --kill-child"
+fi
+HOME="$work_dir/orca-home" GSETTINGS_BACKEND=memory $isolated orca --debug-file="$work_dir/orca.debug" \
+    >"$work_dir/orca.out" 2>&1 &
 orca_pid=$!
 track_pid "$orca_pid"
 # Orca writes its debug log in blocks, so a line shows there some time after it was said.
@@ -67,6 +76,11 @@ while read -r heading; do
 done <<HEADINGS
 $headings
 HEADINGS
+# In its namespace Orca is the child of unshare, which ends once Orca has.
+if [ -n "$isolated" ]; then
+    orca_itself=$(child_of "$orca_pid")
+    [ -z "$orca_itself" ] || stop_process "$orca_itself"
+fi
 stop_process "$orca_pid"
 stop_process "$pid"
 
