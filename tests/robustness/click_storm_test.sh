@@ -25,8 +25,9 @@ for program in "$@"; do
         fail "$name: no window"
     else
         mkdir -p "$work_dir/$name"
-        # The bound is for a hang only; the storm itself takes a few seconds.
-        if ! timeout 120 "$driver" "$edition" "$window" "$seed" "$events" 25 "$work_dir/$name" </dev/null; then
+        # The bound is for a hang only; the storm itself takes a few seconds, a minute in a
+        # sanitizer build on two loaded cores.
+        if ! timeout 300 "$driver" "$edition" "$window" "$seed" "$events" 25 "$work_dir/$name" </dev/null; then
             fail "$name: the storm failed (seed $seed)"
             for f in "$work_dir/$name"/*.ppm; do
                 [ -e "$f" ] && cp "$f" "${TMPDIR:-/tmp}/click-storm-$name-$(basename "$f")" \
