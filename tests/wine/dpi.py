@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from wine_window import Checks, probe, wine_output
+from wine_window import Checks, on_screen, probe, wine_output
 
 PROGRAM, PROBE, SHOT = sys.argv[1:4]
 CLIENT = sys.argv[4] if len(sys.argv) > 4 else None
@@ -29,7 +29,9 @@ try:
     check("the client area is 799x598", info.get("client") == "799x598", info.get("client", "no window"))
     if "origin" in info:
         x, y = (int(v) for v in info["origin"].split())
-        subprocess.run(["import", "-window", "root", "-crop", f"799x598+{x}+{y}", "+repage", SHOT], timeout=30)
+        # The screenshot once the first frame is on the screen (the heading at 120 dpi lies at
+        # 40, 70 to 751, 111): the window is found before it is shown.
+        on_screen((x, y), SHOT, (40, 70, 751, 111), 799, 598)
         if CLIENT:
             # Label3 (child 3): 3264, 240, 1215 x 255 units, its edges rounded to pixels at 120 dpi.
             _, lines = wine_output(CLIENT, "Pagewise", "tree")
