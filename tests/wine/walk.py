@@ -100,8 +100,9 @@ with running(PROGRAM) as process:
         back = shot_of(f"back-to-{i}", page[i - 1])
         check(f"Previous back to page {i}: the same screen as before", back.pixels == page[i - 1].pixels)
     click(NEXT, repeat=2)
-    # Once the page has changed it must stay page two: a second page turn would come within the
-    # half second that the capture must stay the same.
+    # Once the page has changed, the capture is taken when it has stayed the same for half a
+    # second (as long as the pause after a click), so that a second page turn from
+    # the double-click's second press shows.
     check("a double-click on Next turns one page", shot_of_new_page("double-click", page[0], gap=0.5).pixels
           == page[1].pixels)
 
