@@ -24,7 +24,7 @@
 #       When the compositor does not come up it prints its log and exits 1.
 #   compositor_says LINE...       sends the fractional compositor one command line each
 #   compositor_writes FILE COMMAND [ARGUMENT...]
-#       sends "COMMAND FILE ARGUMENT..." (shot, state) and waits up to 5 s for FILE, which the
+#       sends "COMMAND FILE ARGUMENT..." (shot, state) and waits up to 30 s for FILE, which the
 #       compositor writes complete under another name and renames; false when it does not come
 #   wayland_user_can_run FILE   true when that user may run FILE (a build tree it cannot read
 #       would make every test fail for a reason that is not the program's)
@@ -156,7 +156,8 @@ compositor_writes()
     shift 2
     rm -f "$writes_file"
     compositor_says "$writes_command $writes_file${*:+ $*}"
-    writes_deadline=$(( $(now_ms) + 5000 ))
+    # Bounded for a loaded machine; the compositor answers at once when it is not.
+    writes_deadline=$(( $(now_ms) + 30000 ))
     until [ -e "$writes_file" ]; do
         [ "$(now_ms)" -lt "$writes_deadline" ] && is_running "$compositor_pid" || return 1
         sleep 0.02

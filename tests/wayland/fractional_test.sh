@@ -47,9 +47,9 @@ read_state() { # [N]
     done <"$(state_file)"
 }
 buffer_is() { read_state && [ "$buffer" = "$1" ]; }
-# Until the window's buffer has the size, for up to 10 s.
+# Until the window's buffer has the size, for up to 30 s (a loaded machine, a sanitizer build).
 wait_for_buffer() {
-    local deadline=$(( $(now_ms) + 10000 ))
+    local deadline=$(( $(now_ms) + 30000 ))
     until buffer_is "$1"; do
         [ "$(now_ms)" -lt "$deadline" ] && is_running "$pid" || return 1
         sleep 0.05
@@ -57,10 +57,11 @@ wait_for_buffer() {
 }
 
 # The last buffer shows the page as the renderer draws it at the scale's density (a repaint may
-# still be on its way after a click, so a difference is looked at again for a while).
+# still be on its way after a click, so a difference is looked at again, for up to 30 s on a
+# loaded machine).
 shows() { # name, edition, page, scale in 120ths
     "$pages_tool" --edition "$2" --page "$3" --dpi "$(density "$4")" --png "$work_dir/rendered.png" || return 1
-    local shot="$compositor_runtime/$1.ppm" deadline=$(( $(now_ms) + 5000 ))
+    local shot="$compositor_runtime/$1.ppm" deadline=$(( $(now_ms) + 30000 ))
     until compositor_writes "$shot" shot && same_picture "$shot" "$work_dir/rendered.png"; do
         if [ "$(now_ms)" -ge "$deadline" ]; then
             if [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
@@ -81,7 +82,8 @@ start_program() { # binary
 
 close_program() { # name
     compositor_says close
-    if ends_within "$pid" 5; then
+    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+    if ends_within "$pid" 30; then
         wait "$pid"
         local status=$?
         check "$1: the compositor's close request ends it with status 0 (got $status)" [ "$status" -eq 0 ]
@@ -158,7 +160,7 @@ check "... a $(scaled "$box_width" 180)x$(scaled "$box_height" 180) buffer shown
 [ -n "${PAGEWISE_SCREENSHOTS:-}" ] && compositor_writes "$compositor_runtime/box.ppm" shot 2 &&
     convert "$compositor_runtime/box.ppm" "$PAGEWISE_SCREENSHOTS/fractional-message-box.png"
 compositor_says "click 180 105 2"
-if ends_within "$pid" 5; then
+if ends_within "$pid" 30; then
     wait "$pid"
     status=$?
     check "... its OK ends the program with status 1 (got $status)" [ "$status" -eq 1 ]
