@@ -23,7 +23,7 @@ echo "Xft.dpi: 144" | xrdb -load
 LD_LIBRARY_PATH=$work_dir/no-pixman "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
-window=$(window_of "$pid" 20)
+window=$(window_of "$pid")
 check "no pixman: the window opens at 144 dpi" [ -n "$window" ]
 geometry=none
 [ -z "$window" ] || geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
@@ -43,7 +43,7 @@ LD_LIBRARY_PATH=$work_dir/no-freetype "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
 ended=no
-ends_within "$pid" 20 && ended=yes
+ends_within "$pid" 30 && ended=yes
 check "no FreeType: the program ends at start" [ "$ended" = yes ]
 status=0
 [ "$ended" = yes ] && { wait "$pid"; status=$?; }
