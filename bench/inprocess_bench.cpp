@@ -135,6 +135,24 @@ void BM_TopicChange(benchmark::State& state)
 }
 BENCHMARK(BM_TopicChange)->Unit(benchmark::kMillisecond);
 
+// The click that scripts/bench times on the screen, in process: History in the German edition
+// (History 1 is the longest page) from the Welcome page, and back, each painted where its
+// texts were and are. At 96 and at 192 dpi.
+void BM_PageTurnToHistory_German(benchmark::State& state)
+{
+    viewer::Form1 window(editions::german);
+    form::headless::Screen screen(window.form(), form::Density(static_cast<int>(state.range(0))));
+    screen.update();
+    bool history = true;
+    for (auto _ : state) {
+        form::headless::click(window.form(), history ? window.Label5 : window.Label1);
+        screen.update();
+        history = !history;
+        benchmark::DoNotOptimize(screen.image().pixels.data());
+    }
+}
+BENCHMARK(BM_PageTurnToHistory_German)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
+
 // A caption written and the changed rectangle composed: what the window presents after a write.
 void BM_CaptionChange(benchmark::State& state)
 {

@@ -176,9 +176,9 @@ END {
     stage_row("main to connected (Form1, X setup, Xft.dpi)", "main", "connected")
     stage_row("window made and mapped", "connected", "mapped")
     stage_row("picture decoded (and scaled)", "mapped", "picture_decoded")
-    stage_row("labels laid out", "picture_decoded", "composed")
+    stage_row("labels laid out and painted", "picture_decoded", "composed")
     stage_row("waiting for the server's Expose", "composed", "present")
-    stage_row("composed and put on the screen", "present", "presented")
+    stage_row("put on the screen", "present", "presented")
     stage_row("to the frame seen complete", "presented", "")
 
     title("In process, on the headless screen (Google Benchmark, median of " reps " repetitions)")

@@ -3,6 +3,7 @@
 #include "form/access.h"
 #include "form/geometry.h"
 
+#include <optional>
 #include <string>
 
 namespace form {
@@ -16,7 +17,9 @@ class TextMeasurer;
 class ControlHost {
 public:
     virtual void check_access(const Access& access) const = 0;
-    virtual void invalidate(const Control& control) = 0;
+    // The control changed what it shows: what it drew before (in pixels; none: anywhere in its
+    // rectangle) and whatever it draws now must be painted again.
+    virtual void invalidate(const Control& control, std::optional<PixelRect> drawn_before) = 0;
     virtual void note_write(const Control& control, Property property) = 0;
 
 protected:
@@ -46,9 +49,9 @@ public:
     // Draws the control as it now is into rect, its place in pixels, touching only clip (a part
     // of rect). The form calls this for shown controls only, bottom of the stacking order first.
     virtual void paint(Painter& painter, PixelRect rect, PixelRect clip) const = 0;
-    // Whether the control now draws over what lies beneath it, rather than belonging to the
-    // form's base layer, which never changes (see Form::paint_base).
-    virtual bool draws_over_base() const { return false; }
+    // The part of rect that painting the control as it now is touches: all of it, unless the
+    // control knows better (a transparent label touches only its glyphs).
+    virtual PixelRect drawn_area(TextMeasurer&, PixelRect rect) const { return rect; }
     // Does ahead of time what painting would otherwise do first, such as laying out a text.
     virtual void prepare(TextMeasurer&, PixelRect) const { }
 

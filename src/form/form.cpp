@@ -2,6 +2,8 @@
 
 #include "form/failure_report.h"
 
+#include <algorithm>
+
 namespace form {
 
 Form::Form(FormDesign design)
@@ -84,22 +86,6 @@ void Form::click(Control& control)
     }
 }
 
-void Form::paint(Painter& painter, PixelRect area) const { paint_layers(painter, area, true); }
-
-void Form::paint_base(Painter& painter, PixelRect area) const { paint_layers(painter, area, false); }
-
-void Form::overlays(std::vector<PixelRect>& out) const
-{
-    out.clear();
-    for (const auto& control : m_controls) {
-        if (!control->is_visible() || !control->draws_over_base())
-            continue;
-        PixelRect rect = intersect(pixel_rect(*control), client_rect());
-        if (!rect.empty())
-            out.push_back(rect);
-    }
-}
-
 const Picture* Form::backdrop() const
 {
     if (m_controls.empty() || m_design.back_color)
@@ -111,7 +97,7 @@ const Picture* Form::backdrop() const
     return intersect(rect, client_rect()) == client_rect() ? picture : nullptr;
 }
 
-void Form::paint_layers(Painter& painter, PixelRect area, bool with_overlays) const
+void Form::paint(Painter& painter, PixelRect area) const
 {
     area = intersect(area, client_rect());
     if (area.empty())
@@ -126,14 +112,28 @@ void Form::paint_layers(Painter& painter, PixelRect area, bool with_overlays) co
         PixelRect clip = intersect(area, rect);
         if (clip.empty())
             continue;
-        if (with_overlays || !control.draws_over_base())
-            control.paint(painter, rect, clip);
+        control.paint(painter, rect, clip);
     }
 }
 
-void Form::invalidate(const Control& control)
+void Form::invalidate(const Control& control, std::optional<PixelRect> drawn_before)
 {
-    m_dirty = unite(m_dirty, intersect(pixel_rect(control), client_rect()));
+    PixelRect rect = pixel_rect(control);
+    m_dirty.add(intersect(drawn_before ? intersect(*drawn_before, rect) : rect, client_rect()));
+    if (std::find(m_changed.begin(), m_changed.end(), &control) == m_changed.end())
+        m_changed.push_back(&control);
+}
+
+DirtyRegion Form::take_dirty(TextMeasurer& measurer)
+{
+    for (const Control* control : m_changed) {
+        if (control->is_visible()) {
+            PixelRect rect = pixel_rect(*control);
+            m_dirty.add(intersect(intersect(control->drawn_area(measurer, rect), rect), client_rect()));
+        }
+    }
+    m_changed.clear();
+    return std::exchange(m_dirty, DirtyRegion {});
 }
 
 void Form::set_announcing(bool on)
@@ -143,6 +143,11 @@ void Form::set_announcing(bool on)
         m_writes.clear();
 }
 
-void Form::invalidate_all() { m_dirty = client_rect(); }
+void Form::invalidate_all()
+{
+    m_dirty.clear();
+    m_changed.clear();
+    m_dirty.add(client_rect());
+}
 
 } // namespace form

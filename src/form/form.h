@@ -2,6 +2,7 @@
 
 #include "form/access.h"
 #include "form/control.h"
+#include "form/dirty_region.h"
 #include "form/geometry.h"
 #include "form/label.h"
 #include "form/painter.h"
@@ -74,16 +75,14 @@ public:
     // Paints the area: the picture first, then the shown labels from the bottom of the stacking
     // order up, each clipped to its rectangle and to the area.
     void paint(Painter& painter, PixelRect area) const;
-    // The layer under every label: the back colour and the pictures. It never changes, so a
-    // backend can keep it and compose only the rectangles that labels draw over (overlays).
-    void paint_base(Painter& painter, PixelRect area) const;
-    void overlays(std::vector<PixelRect>& out) const;
-    // The picture that covers the whole client area from under everything, if there is one: the
-    // base layer is that picture alone, and a backend can decode it straight into its buffer.
+    // The picture that covers the whole client area from under everything, if there is one: a
+    // backend can decode it once, at the size it is shown, and paint from there.
     const Picture* backdrop() const;
-    void invalidate(const Control& control) override;
+    void invalidate(const Control& control, std::optional<PixelRect> drawn_before) override;
     void invalidate_all();
-    PixelRect take_dirty() { return std::exchange(m_dirty, PixelRect {}); }
+    // What must be painted again since the last call: what changed controls drew before and
+    // what they draw now, measured with the backend's own text measurer.
+    DirtyRegion take_dirty(TextMeasurer& measurer);
 
     // Caption and visibility writes that changed something, in order, kept only while
     // assistive technology listens (see form/accessibility.h).
@@ -107,12 +106,11 @@ public:
     }
 
 private:
-    void paint_layers(Painter& painter, PixelRect area, bool with_overlays) const;
-
     FormDesign m_design;
     std::vector<std::unique_ptr<Control>> m_controls;
     Density m_density;
-    PixelRect m_dirty;
+    DirtyRegion m_dirty;
+    std::vector<const Control*> m_changed; // what they draw now is measured when the region is taken
     Control* m_pressed = nullptr;
     std::optional<std::string> m_untrapped_error;
     bool m_closed = false;

@@ -51,9 +51,12 @@ public:
     void click() override { m_click(); }
     void paint(Painter& painter, PixelRect rect, PixelRect clip) const override;
     void prepare(TextMeasurer& measurer, PixelRect rect) const override { lines(rect, measurer); }
-    bool draws_over_base() const override { return !m_caption.empty() || m_back_color; }
+    PixelRect drawn_area(TextMeasurer& measurer, PixelRect rect) const override;
 
 private:
+    // What the label has drawn with its current layout; none when it has not been laid out.
+    std::optional<PixelRect> drawn_before() const;
+
     std::u16string m_caption;
     Alignment m_alignment;
     Color m_fore_color;
@@ -63,9 +66,11 @@ private:
     std::optional<Color> m_back_color;
     std::function<void()> m_click;
 
-    // The layout depends only on the caption and the rectangle, so it is kept until either changes.
+    // The layout depends only on the caption and the rectangle, so it is kept until either changes,
+    // and with it the pixels its glyphs (and underlines) touch inside the rectangle.
     mutable std::optional<std::vector<LaidOutLine>> m_layout;
     mutable PixelRect m_layout_rect;
+    mutable PixelRect m_ink;
 };
 
 } // namespace form

@@ -29,6 +29,16 @@ public:
     // never decreasing. A code unit that belongs to the cluster of an earlier one gets that
     // cluster's end.
     virtual void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) = 0;
+    // The pixels that drawing text with the pen at `pen` can touch (width: the text's advance).
+    // A window repaints only these when the text goes or comes. Without the glyphs' own extents
+    // it is the line's advance and a line height on every side, which no glyph reaches beyond.
+    virtual PixelRect text_ink(const FontSpec& font, std::u16string_view text, Point pen, int width)
+    {
+        if (text.empty())
+            return {};
+        int reach = metrics(font).line_height;
+        return { pen.x - reach, pen.y - reach, pen.x + width + reach, pen.y + reach };
+    }
 };
 
 class Painter : public TextMeasurer {

@@ -168,10 +168,10 @@ TEST(BakedGlyphs, AStartAndEveryPageNeedNoFreeTypeAtTheBakedDensities)
             form::software::Image image { client.width(), client.height(),
                 std::vector<form::software::Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
             form::software::RasterPainter painter(fonts, image.view());
-            form.paint(painter, form.take_dirty());
+            form.paint(painter, form.take_dirty(painter).bounds());
             for (const manual::PageRecord& page : window.catalogue().pages()) {
                 put_page(window, page.page);
-                form.paint(painter, form.take_dirty());
+                form.paint(painter, form.take_dirty(painter).bounds());
             }
         }
         auto box = form::make_message_form({ u"Pagewise", u"Run-time error:\r\nInvalid procedure call or argument" });
@@ -180,7 +180,7 @@ TEST(BakedGlyphs, AStartAndEveryPageNeedNoFreeTypeAtTheBakedDensities)
         form::software::Image image { client.width(), client.height(),
             std::vector<form::software::Pixel>(static_cast<std::size_t>(client.width()) * client.height()) };
         form::software::RasterPainter painter(fonts, image.view());
-        box->paint(painter, box->take_dirty());
+        box->paint(painter, box->take_dirty(painter).bounds());
         EXPECT_FALSE(fonts.uses_freetype()) << dpi << " dpi";
     }
 }

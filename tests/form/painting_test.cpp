@@ -90,17 +90,21 @@ TEST(Painting, AHiddenLabelDrawsNothing)
     EXPECT_EQ(bare.screen->image().pixels, hidden.screen->image().pixels);
 }
 
-TEST(Painting, ACaptionChangeRepaintsItsRectangleAndLeavesNothingOfTheOldText)
+TEST(Painting, ACaptionChangeRepaintsOnlyInsideItsRectangleAndLeavesNothingOfTheOldText)
 {
     Rendered live = render(make_form(true));
     auto& label = dynamic_cast<form::Label&>(*live.form->find("text"));
     auto before = live.screen->image().pixels;
 
     label.Caption(u"Short");
-    form::PixelRect dirty = live.form->take_dirty();
-    EXPECT_EQ(dirty, form::Density(96).to_pixels(label_rect));
-    live.form->invalidate(label); // put it back for the screen
-    live.screen->update();
+    form::DirtyRegion dirty = live.form->take_dirty(live.screen->painter());
+    ASSERT_FALSE(dirty.empty());
+    form::PixelRect rect = form::Density(96).to_pixels(label_rect);
+    EXPECT_EQ(form::intersect(dirty.bounds(), rect), dirty.bounds());
+    // The old text filled the label's width; the new one is much narrower, yet all of the old goes.
+    EXPECT_LT(dirty.bounds().width() * dirty.bounds().height(), rect.width() * rect.height());
+    for (const form::PixelRect& r : dirty.rects())
+        live.form->paint(live.screen->painter(), r);
 
     // The same as a form that had the new caption from the start.
     Rendered fresh = render(make_form(true));
@@ -117,9 +121,9 @@ TEST(Painting, WritingTheCurrentValueRepaintsNothing)
     auto& label = dynamic_cast<form::Label&>(*live.form->find("text"));
     label.Caption(label.caption_text());
     label.Visible(true);
-    EXPECT_TRUE(live.form->take_dirty().empty());
+    EXPECT_TRUE(live.form->take_dirty(live.screen->painter()).empty());
     label.Visible(false);
-    EXPECT_FALSE(live.form->take_dirty().empty());
+    EXPECT_FALSE(live.form->take_dirty(live.screen->painter()).empty());
 }
 
 TEST(Painting, ScalesWithTheScreenDensity)

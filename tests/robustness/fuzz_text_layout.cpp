@@ -173,9 +173,9 @@ void paint_form(Input& in, std::uint8_t flags)
     form::PixelRect client = form.client_rect();
     GuardedBuffer buffer(client.width(), client.height());
     form::software::RasterPainter painter(fonts(dpi), buffer.view());
-    form.paint(painter, form.take_dirty());
+    form.paint(painter, form.take_dirty(painter).bounds());
     label.Caption(second);
-    form.paint(painter, form.take_dirty());
+    form.paint(painter, form.take_dirty(painter).bounds());
     buffer.check_untouched_outside(form::intersect(form.pixel_rect(label), client));
 }
 

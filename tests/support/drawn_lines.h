@@ -99,11 +99,11 @@ std::vector<MissingLine> lines_laid_out_but_not_drawn(
 template<class Check> void for_every_page(viewer::Form1& window, form::Painter& painter, Check check)
 {
     form::Form& form = window.form();
-    form.paint(painter, form.take_dirty());
+    form.paint(painter, form.take_dirty(painter).bounds());
     check(std::string("start-up"));
     for (const manual::PageRecord& page : window.catalogue().pages()) {
         put_page(window, page.page);
-        form.paint(painter, form.take_dirty());
+        form.paint(painter, form.take_dirty(painter).bounds());
         check(std::string(page.name));
     }
 }

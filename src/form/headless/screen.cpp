@@ -25,9 +25,10 @@ Screen::Screen(Form& form, Density density)
 
 void Screen::update()
 {
-    PixelRect dirty = m_form.take_dirty();
-    if (!dirty.empty())
-        m_form.paint(m_painter, dirty);
+    // Only what changed is painted over the last frame, as a window does.
+    DirtyRegion dirty = m_form.take_dirty(m_painter);
+    for (const PixelRect& rect : dirty.rects())
+        m_form.paint(m_painter, rect);
 }
 
 void click(Form& form, const Control& control)

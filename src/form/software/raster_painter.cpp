@@ -1,24 +1,11 @@
 #include "form/software/raster_painter.h"
 
+#include "form/software/coverage_blend.h"
 #include "form/software/jpeg_image.h"
 
 #include <algorithm>
 
 namespace form::software {
-
-namespace {
-
-Pixel blend(Pixel dst, Color color, unsigned alpha)
-{
-    auto mix = [a = static_cast<int>(alpha)](Pixel d_pixel, int shift, int s) {
-        int d = static_cast<int>((d_pixel >> shift) & 0xff);
-        int delta = (s - d) * a;
-        return static_cast<Pixel>(d + (delta + (delta >= 0 ? 127 : -127)) / 255) << shift;
-    };
-    return mix(dst, 16, color.red) | mix(dst, 8, color.green) | mix(dst, 0, color.blue);
-}
-
-} // namespace
 
 RasterPainter::RasterPainter(FontEngine& fonts, PixelView target, Point origin)
     : m_fonts(fonts)
@@ -47,6 +34,36 @@ FontMetrics RasterPainter::metrics(const FontSpec& font) { return m_fonts.metric
 void RasterPainter::advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after)
 {
     m_fonts.advances(font, text, x_after);
+}
+
+PixelRect RasterPainter::text_ink(const FontSpec& font, std::u16string_view text, Point pen, int)
+{
+    PixelRect ink = run(font, text).ink;
+    return ink.empty() ? ink : PixelRect { ink.left + pen.x, ink.top + pen.y, ink.right + pen.x, ink.bottom + pen.y };
+}
+
+const RasterPainter::Run& RasterPainter::run(const FontSpec& font, std::u16string_view text)
+{
+    // The lines of the pages shown lately; a window shows one page at a time, so the runs are
+    // forgotten wholesale once many more have gathered than a page has lines.
+    constexpr std::size_t most_runs = 512;
+    auto found = m_runs.find(std::u16string(text));
+    if (found != m_runs.end() && found->second.font == font)
+        return found->second;
+    if (m_runs.size() >= most_runs) {
+        m_runs.clear();
+        found = m_runs.end();
+    }
+    Run& run = found != m_runs.end() ? found->second : m_runs[std::u16string(text)];
+    run.font = font;
+    m_fonts.glyphs(font, text, run.glyphs);
+    run.ink = {};
+    for (const PositionedGlyph& glyph : run.glyphs) {
+        const GlyphBitmap& bitmap = *glyph.bitmap;
+        int left = glyph.x + bitmap.left;
+        run.ink = unite(run.ink, { left, -bitmap.top, left + bitmap.width, bitmap.height - bitmap.top });
+    }
+    return run;
 }
 
 PixelRect RasterPainter::bounds(PixelRect clip) const
@@ -88,8 +105,13 @@ void RasterPainter::draw_text(const FontSpec& font, std::u16string_view text, Po
     clip = bounds(clip);
     if (clip.empty())
         return;
-    m_fonts.glyphs(font, text, m_glyphs);
-    for (const PositionedGlyph& glyph : m_glyphs) {
+    const Run& glyphs = run(font, text);
+    PixelRect ink = intersect(
+        clip, { glyphs.ink.left + pen.x, glyphs.ink.top + pen.y, glyphs.ink.right + pen.x, glyphs.ink.bottom + pen.y });
+    if (ink.empty())
+        return;
+    Pixel colour = (Pixel { color.red } << 16) | (Pixel { color.green } << 8) | color.blue;
+    for (const PositionedGlyph& glyph : glyphs.glyphs) {
         const GlyphBitmap& bitmap = *glyph.bitmap;
         int left = pen.x + glyph.x + bitmap.left;
         int top = pen.y - bitmap.top;
@@ -100,7 +122,7 @@ void RasterPainter::draw_text(const FontSpec& font, std::u16string_view text, Po
             for (int x = area.left; x < area.right; ++x) {
                 unsigned alpha = coverage[x - left];
                 if (alpha != 0)
-                    row[x - area.left] = blend(row[x - area.left], color, alpha);
+                    row[x - area.left] = blend_coverage(row[x - area.left], colour, alpha);
             }
         }
     }

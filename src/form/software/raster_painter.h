@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace form::software {
@@ -25,6 +27,7 @@ public:
 
     FontMetrics metrics(const FontSpec& font) override;
     void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override;
+    PixelRect text_ink(const FontSpec& font, std::u16string_view text, Point pen, int width) override;
     void draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip) override;
     void draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip) override;
     void fill_rect(PixelRect rect, Color color, PixelRect clip) override;
@@ -35,6 +38,15 @@ private:
         PixelView pixels;
         Image owned; // empty where the picture's owner keeps the pixels
     };
+    // A line of text as glyphs, and the box their bitmaps fill around the pen. A label measures
+    // each line's ink when it lays the line out and draws it soon after, band by band: the line
+    // is shaped once for all of that.
+    struct Run {
+        FontSpec font;
+        std::vector<PositionedGlyph> glyphs;
+        PixelRect ink; // from the pen at (0, 0)
+    };
+    const Run& run(const FontSpec& font, std::u16string_view text);
     PixelView picture(std::span<const std::uint8_t> encoded, int width, int height);
     PixelRect bounds(PixelRect clip) const;
     Pixel* at(int x, int y) const { return m_target.row(y - m_origin.y) + (x - m_origin.x); }
@@ -43,7 +55,7 @@ private:
     PixelView m_target;
     Point m_origin;
     std::vector<CachedPicture> m_pictures; // few: a form has one or two pictures
-    std::vector<PositionedGlyph> m_glyphs;
+    std::unordered_map<std::u16string, Run> m_runs;
 };
 
 } // namespace form::software

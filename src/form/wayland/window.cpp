@@ -114,7 +114,7 @@ void Window::update()
 
 void Window::compose()
 {
-    m_unpainted = unite(m_unpainted, m_form.take_dirty());
+    m_unpainted = unite(m_unpainted, m_form.take_dirty(*m_painter).bounds());
     if (m_unpainted.empty())
         return;
     ShmBuffer* target = m_ready ? m_ready : m_buffers->free_buffer();

@@ -247,7 +247,7 @@ void Window::paint(PixelRect area) { m_form.paint(*m_painter, area); }
 // Paints what the form reports dirty into the back buffer and has just that copied to the screen.
 void Window::update()
 {
-    PixelRect dirty = m_form.take_dirty();
+    PixelRect dirty = m_form.take_dirty(*m_painter).bounds();
     if (dirty.empty())
         return;
     paint(dirty);

@@ -2,9 +2,9 @@
 // - window: raw xcb; fixed size through the size hints (minimum = maximum); a dialog is a
 //   transient window of its owner;
 // - density: Xft.dpi read once at start (96 where it is not set);
-// - painting: the picture decoded once into a buffer the server reads (MIT-SHM, or requests in
-//   strips where the server has no shared memory), the labels' rectangles composed over it by
-//   the software painter in a small second buffer;
+// - painting: the window's frame kept in a buffer the server reads (MIT-SHM, or requests in
+//   strips where the server has no shared memory); a change repainted there by the software
+//   painter, from the picture decoded once, only where its text was and is;
 // - text: the built-in font through FreeType, never the system's fonts;
 // - an untrapped error: its own dialog over the window, drawn by the same painter; a start-up
 //   failure only on stderr, as there may be no display to show it on.
@@ -45,7 +45,7 @@ int run(Form& form, const ProgramIdentity& identity)
         Window window(connection, form, identity);
         window.map();
         stamp("mapped");
-        // Compose the first frame while the server maps the window; the first Expose shows it.
+        // Paint the first frame while the server maps the window; the first Expose shows it.
         window.compose();
         stamp("composed");
         WindowPosition position(window);

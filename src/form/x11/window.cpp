@@ -72,8 +72,7 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
 Window::~Window()
 {
     xcb_connection_t* c = m_connection.get();
-    m_base.reset();
-    m_scratch.reset();
+    m_frame.reset();
     if (!xcb_connection_has_error(c)) {
         xcb_free_gc(c, m_gc);
         xcb_destroy_window(c, m_window);
@@ -152,32 +151,23 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
     }
 }
 
-void Window::make_base()
+void Window::make_frame()
 {
     xcb_connection_t* c = m_connection.get();
-    bool shared = ImageBuffer::server_has_shm(c);
-    const Picture* backdrop = m_form.backdrop();
-    PixelRect base = backdrop ? m_form.pixel_rect(*backdrop) : m_form.client_rect();
-    m_base
-        = std::make_unique<ImageBuffer>(c, shared, static_cast<std::size_t>(base.width()) * base.height(), m_converter);
-    m_base_view = { m_base->data(), base.width(), base.height(), base.width() };
-    m_base_origin = { base.left, base.top };
-    if (backdrop) {
-        software::decode_jpeg(backdrop->encoded(), m_base_view);
-        m_painter.use_picture(backdrop->encoded(), m_base_view);
+    m_frame = std::make_unique<ImageBuffer>(
+        c, ImageBuffer::server_has_shm(c), static_cast<std::size_t>(m_width) * m_height, m_converter);
+    m_frame_view = { m_frame->data(), m_width, m_height, m_width };
+    m_painter.set_target(m_frame_view, {});
+    if (const Picture* backdrop = m_form.backdrop()) {
+        PixelRect rect = m_form.pixel_rect(*backdrop);
+        m_backdrop = { rect.width(), rect.height(),
+            std::vector<software::Pixel>(static_cast<std::size_t>(rect.width()) * rect.height()) };
+        software::decode_jpeg(backdrop->encoded(), m_backdrop.view());
+        m_painter.use_picture(backdrop->encoded(), m_backdrop.view());
         stamp("picture_decoded");
     }
-    m_painter.set_target(m_base_view, m_base_origin);
-    m_form.paint_base(m_painter, m_form.client_rect());
-    m_base->confirm_attached();
-    // The labels' pieces are composed in bands of 64 rows and sent through the connection, which
-    // copies them, so the band is painted again at once and the picture stays the one large
-    // buffer. Measured on a loaded machine against a buffer shared for a whole frame: 0.75 MiB
-    // less resident at 96 dpi (3 MiB at 192), a page turn 0.9 ms slower (1.5 ms at 192);
-    // waiting for a shared band to be read was slower still, and giving a frame's shared
-    // buffer back after it slower again (its pages fault in on both sides).
-    std::size_t scratch = static_cast<std::size_t>(m_width) * 64;
-    m_scratch = std::make_unique<ImageBuffer>(c, false, scratch, m_converter);
+    // The frame holds nothing yet.
+    m_form.invalidate_all();
 }
 
 void Window::map()
@@ -186,19 +176,32 @@ void Window::map()
     xcb_flush(m_connection.get());
 }
 
-PixelRect Window::compose()
+void Window::compose() { paint_changes(false); }
+
+void Window::update()
 {
-    if (!m_base)
-        make_base();
-    // Laid out now, the labels cost nothing when the window is first exposed.
-    for (const auto& control : m_form.controls()) {
-        if (control->is_visible())
-            control->prepare(m_painter, m_form.pixel_rect(*control));
-    }
-    return m_form.take_dirty();
+    paint_changes(true);
+    xcb_flush(m_connection.get());
 }
 
-void Window::update() { present(compose()); }
+void Window::paint_changes(bool show)
+{
+    if (!m_frame)
+        make_frame();
+    // Bands of 128 rows: the server copies one band onto the screen while the next is painted,
+    // and the requests stay few.
+    constexpr int band_rows = 128;
+    m_form.take_dirty(m_painter).bands(band_rows, m_bands);
+    for (const PixelRect& band : m_bands) {
+        m_form.paint(m_painter, band);
+        if (show) {
+            put(band);
+            xcb_flush(m_connection.get());
+        }
+    }
+}
+
+void Window::put(PixelRect area) { m_frame->put(m_window, m_gc, m_frame_view, area, { area.left, area.top }); }
 
 Point Window::client_origin()
 {
@@ -221,40 +224,15 @@ void Window::present(PixelRect area)
     area = intersect(area, PixelRect { 0, 0, m_client_width, m_client_height });
     fill_outside_form(area);
     area = intersect(area, PixelRect { 0, 0, m_width, m_height });
-    if (area.empty()) {
-        xcb_flush(m_connection.get());
-        return;
-    }
-    if (!m_base)
-        make_base();
-    stamp("present");
-    m_form.overlays(m_overlays);
-    split_by_cover(area, m_overlays, m_pieces);
-    for (const RegionPiece& piece : m_pieces) {
-        if (piece.covered) {
-            present_composed(piece.rect);
-        } else {
-            PixelRect in_base { piece.rect.left - m_base_origin.x, piece.rect.top - m_base_origin.y,
-                piece.rect.right - m_base_origin.x, piece.rect.bottom - m_base_origin.y };
-            m_base->put(m_window, m_gc, m_base_view, in_base, { piece.rect.left, piece.rect.top });
-        }
+    if (!area.empty()) {
+        stamp("present");
+        // Whatever changed since is shown with it: the frame is then the form as it is.
+        paint_changes(true);
+        put(area);
     }
     xcb_flush(m_connection.get());
-    stamp("presented");
-}
-
-void Window::present_composed(PixelRect area)
-{
-    int width = area.width();
-    int rows_per_band = std::max(1, static_cast<int>(m_scratch->size() / static_cast<std::size_t>(width)));
-    for (int top = area.top; top < area.bottom; top += rows_per_band) {
-        int rows = std::min(rows_per_band, area.bottom - top);
-        software::PixelView band { m_scratch->data(), width, rows, width };
-        PixelRect part { area.left, top, area.right, top + rows };
-        m_painter.set_target(band, { part.left, part.top });
-        m_form.paint(m_painter, part);
-        m_scratch->put(m_window, m_gc, band, { 0, 0, width, rows }, { part.left, part.top });
-    }
+    if (!area.empty())
+        stamp("presented");
 }
 
 void Window::fill_outside_form(PixelRect area)

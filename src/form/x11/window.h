@@ -5,7 +5,6 @@
 #include "form/software/font_engine.h"
 #include "form/software/pixel_format.h"
 #include "form/software/raster_painter.h"
-#include "form/region.h"
 #include "form/x11/connection.h"
 #include "form/x11/image_buffer.h"
 
@@ -16,10 +15,11 @@
 
 namespace form::x11 {
 
-// The form's top-level window: fixed size, titled, with its icon and class. Its pixels come from
-// the form's base layer, kept as it is shown in a buffer the server reads (through shared memory
-// where it offers it): the picture, decoded into it once; and the rectangles that labels draw
-// over, composed from the base in a small buffer of a few rows as they are needed.
+// The form's top-level window: fixed size, titled, with its icon and class. Its pixels are kept
+// as they are shown in a frame the server reads (through shared memory where it offers it). A
+// change is painted into the frame where it drew before and draws now, from the picture (decoded
+// once into memory of its own) up, band by band, each band put on the screen once it is painted;
+// an Expose puts the frame as it is.
 class Window {
 public:
     // A window with an owner is a dialog of it: window managers keep it above its owner.
@@ -32,10 +32,11 @@ public:
     xcb_atom_t delete_atom() const { return m_wm_delete_window; }
     void map();
 
-    // The work that can overlap the server's mapping of the window: the base layer is made the
-    // first time, and the labels are laid out. Returns the area that changed since the last call.
-    PixelRect compose();
-    // Puts what changed on the screen.
+    // The work that can overlap the server's mapping of the window: the picture is decoded the
+    // first time, and what changed since the last call is painted into the frame (all of it, the
+    // first time), for the next Expose to show.
+    void compose();
+    // Paints what changed and puts it on the screen.
     void update();
     // Puts part of the window on the screen, as after an Expose; what lies outside the form (a
     // window manager may make the window larger than asked) is painted plainly.
@@ -50,8 +51,9 @@ public:
 
 private:
     void set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position);
-    void make_base();
-    void present_composed(PixelRect area);
+    void make_frame();
+    void paint_changes(bool show);
+    void put(PixelRect area);
     void fill_outside_form(PixelRect area);
 
     Connection& m_connection;
@@ -68,12 +70,10 @@ private:
 
     software::FontEngine m_fonts;
     software::RasterPainter m_painter;
-    std::unique_ptr<ImageBuffer> m_base;
-    software::PixelView m_base_view;
-    Point m_base_origin;                    // the form pixel that the base's first pixel shows
-    std::unique_ptr<ImageBuffer> m_scratch; // plain memory: each band is copied by its request
-    std::vector<PixelRect> m_overlays;
-    std::vector<RegionPiece> m_pieces;
+    std::unique_ptr<ImageBuffer> m_frame; // the form's pixels as the window shows them
+    software::PixelView m_frame_view;
+    software::Image m_backdrop; // the picture under everything, as decoded: what a repaint starts from
+    std::vector<PixelRect> m_bands;
 };
 
 } // namespace form::x11
