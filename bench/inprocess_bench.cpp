@@ -153,6 +153,27 @@ void BM_PageTurnToHistory_German(benchmark::State& state)
 }
 BENCHMARK(BM_PageTurnToHistory_German)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
 
+// The same click as the first one of a run, as scripts/bench makes it: nothing of the History
+// page has been laid out, shaped or drawn before (only the start-up frame is painted).
+void BM_FirstPageTurnToHistory_German(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            viewer::Form1 window(editions::german);
+            form::headless::Screen screen(window.form(), form::Density(static_cast<int>(state.range(0))));
+            screen.update();
+            state.ResumeTiming();
+            form::headless::click(window.form(), window.Label5);
+            screen.update();
+            benchmark::DoNotOptimize(screen.image().pixels.data());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPageTurnToHistory_German)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
+
 // A caption written and the changed rectangle composed: what the window presents after a write.
 void BM_CaptionChange(benchmark::State& state)
 {

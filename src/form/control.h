@@ -4,7 +4,9 @@
 #include "form/geometry.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace form {
 
@@ -17,9 +19,9 @@ class TextMeasurer;
 class ControlHost {
 public:
     virtual void check_access(const Access& access) const = 0;
-    // The control changed what it shows: what it drew before (in pixels; none: anywhere in its
-    // rectangle) and whatever it draws now must be painted again.
-    virtual void invalidate(const Control& control, std::optional<PixelRect> drawn_before) = 0;
+    // The control changed what it shows: what it drew before (rectangles in pixels; none known:
+    // anywhere in its rectangle) and whatever it draws now must be painted again.
+    virtual void invalidate(const Control& control, std::optional<std::span<const PixelRect>> drawn_before) = 0;
     virtual void note_write(const Control& control, Property property) = 0;
 
 protected:
@@ -49,9 +51,9 @@ public:
     // Draws the control as it now is into rect, its place in pixels, touching only clip (a part
     // of rect). The form calls this for shown controls only, bottom of the stacking order first.
     virtual void paint(Painter& painter, PixelRect rect, PixelRect clip) const = 0;
-    // The part of rect that painting the control as it now is touches: all of it, unless the
-    // control knows better (a transparent label touches only its glyphs).
-    virtual PixelRect drawn_area(TextMeasurer&, PixelRect rect) const { return rect; }
+    // The parts of rect that painting the control as it now is touches: all of it, unless the
+    // control knows better (a transparent label touches only its lines' glyphs).
+    virtual void drawn_areas(TextMeasurer&, PixelRect rect, std::vector<PixelRect>& out) const { out.assign(1, rect); }
     // Does ahead of time what painting would otherwise do first, such as laying out a text.
     virtual void prepare(TextMeasurer&, PixelRect) const { }
 

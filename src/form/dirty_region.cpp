@@ -1,54 +1,81 @@
 #include "form/dirty_region.h"
 
+#include <algorithm>
+
 namespace form {
-
-namespace {
-
-long long area(PixelRect r) { return r.empty() ? 0 : static_cast<long long>(r.width()) * r.height(); }
-
-// Joining pays where the rectangle around both is hardly larger than what they cover together:
-// painting the few pixels more costs less than painting their overlap twice.
-bool worth_joining(PixelRect a, PixelRect b)
-{
-    long long covered = area(a) + area(b) - area(intersect(a, b));
-    long long joined = area(unite(a, b));
-    return (joined - covered) * 8 <= covered;
-}
-
-} // namespace
 
 void DirtyRegion::add(PixelRect rect)
 {
     if (rect.empty())
         return;
-    // A joined rectangle may now be worth joining with one passed over before.
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (auto it = m_rects.begin(); it != m_rects.end(); ++it) {
-            if (worth_joining(*it, rect)) {
-                rect = unite(*it, rect);
-                m_rects.erase(it);
-                joined = true;
-                break;
-            }
-        }
-    }
-    m_rects.push_back(rect);
+    m_added.push_back(rect);
+    m_union_made = false;
 }
 
 PixelRect DirtyRegion::bounds() const
 {
     PixelRect all;
-    for (const PixelRect& r : m_rects)
+    for (const PixelRect& r : m_added)
         all = unite(all, r);
     return all;
+}
+
+std::span<const PixelRect> DirtyRegion::rects() const
+{
+    if (m_union_made)
+        return m_union;
+    m_union.clear();
+    // Every top and bottom edge starts a new band; in each band, the x intervals of the
+    // rectangles across it, joined where they touch or overlap.
+    std::vector<int> edges;
+    for (const PixelRect& r : m_added) {
+        edges.push_back(r.top);
+        edges.push_back(r.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<PixelRect> across;
+    std::size_t previous_band = 0; // where the last band's pieces start in m_union
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        int top = edges[i];
+        int bottom = edges[i + 1];
+        across.clear();
+        for (const PixelRect& r : m_added) {
+            if (r.top <= top && r.bottom >= bottom)
+                across.push_back(r);
+        }
+        std::sort(across.begin(), across.end(), [](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
+        std::size_t band_start = m_union.size();
+        for (std::size_t k = 0; k < across.size();) {
+            int left = across[k].left;
+            int right = across[k].right;
+            for (++k; k < across.size() && across[k].left <= right; ++k)
+                right = std::max(right, across[k].right);
+            m_union.push_back({ left, top, right, bottom });
+        }
+        // The same pieces as the band just above, touching it: that band grows instead.
+        std::size_t pieces = m_union.size() - band_start;
+        bool same = pieces > 0 && band_start - previous_band == pieces && m_union[previous_band].bottom == top
+            && std::equal(m_union.begin() + static_cast<std::ptrdiff_t>(band_start), m_union.end(),
+                m_union.begin() + static_cast<std::ptrdiff_t>(previous_band),
+                [](const PixelRect& a, const PixelRect& b) { return a.left == b.left && a.right == b.right; });
+        if (same) {
+            m_union.resize(band_start);
+            for (std::size_t k = previous_band; k < band_start; ++k)
+                m_union[k].bottom = bottom;
+        } else if (pieces > 0) {
+            previous_band = band_start;
+        }
+    }
+    m_union_made = true;
+    return m_union;
 }
 
 void DirtyRegion::bands(int rows, std::vector<PixelRect>& out) const
 {
     out.clear();
     rows = std::max(rows, 1);
-    for (const PixelRect& r : m_rects) {
+    for (const PixelRect& r : rects()) {
         for (int top = r.top; top < r.bottom; top += rows)
             out.push_back({ r.left, top, r.right, std::min(r.bottom, top + rows) });
     }

@@ -7,23 +7,25 @@
 
 namespace form {
 
-// The parts of a window that must be painted again: a few rectangles, each the ink a label drew
-// or is about to draw. Rectangles that overlap much are joined, so that a pixel is seldom
-// painted twice, but two small areas far apart (a heading and a button) stay two.
+// The parts of a window that must be painted again: the ink of each line a label drew before and
+// of each line it draws now. Handed out as their exact union in disjoint rectangles, so that no
+// pixel is painted twice and none is painted that no text touches: bands from top to bottom, in
+// each band its pieces from left to right, and touching bands of the same pieces as one.
 class DirtyRegion {
 public:
     void add(PixelRect rect);
-    void clear() { m_rects.clear(); }
-    bool empty() const { return m_rects.empty(); }
-    std::span<const PixelRect> rects() const { return m_rects; }
-    // One rectangle around all of them, for a backend that repaints a single area.
+    bool empty() const { return m_added.empty(); }
+    std::span<const PixelRect> rects() const;
+    // One rectangle around all of it, for a backend that repaints a single area.
     PixelRect bounds() const;
-    // The rectangles cut into bands of at most `rows` rows, top to bottom within each rectangle:
-    // a band is painted, then handed on while the next is painted.
+    // The rectangles cut into bands of at most `rows` rows: a band is painted, then handed on
+    // while the next is painted.
     void bands(int rows, std::vector<PixelRect>& out) const;
 
 private:
-    std::vector<PixelRect> m_rects;
+    std::vector<PixelRect> m_added;
+    mutable std::vector<PixelRect> m_union; // of m_added, made when first asked for
+    mutable bool m_union_made = true;
 };
 
 } // namespace form

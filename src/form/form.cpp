@@ -116,10 +116,15 @@ void Form::paint(Painter& painter, PixelRect area) const
     }
 }
 
-void Form::invalidate(const Control& control, std::optional<PixelRect> drawn_before)
+void Form::invalidate(const Control& control, std::optional<std::span<const PixelRect>> drawn_before)
 {
-    PixelRect rect = pixel_rect(control);
-    m_dirty.add(intersect(drawn_before ? intersect(*drawn_before, rect) : rect, client_rect()));
+    PixelRect rect = intersect(pixel_rect(control), client_rect());
+    if (!drawn_before) {
+        m_dirty.add(rect);
+    } else {
+        for (const PixelRect& drawn : *drawn_before)
+            m_dirty.add(intersect(drawn, rect));
+    }
     if (std::find(m_changed.begin(), m_changed.end(), &control) == m_changed.end())
         m_changed.push_back(&control);
 }
@@ -127,10 +132,12 @@ void Form::invalidate(const Control& control, std::optional<PixelRect> drawn_bef
 DirtyRegion Form::take_dirty(TextMeasurer& measurer)
 {
     for (const Control* control : m_changed) {
-        if (control->is_visible()) {
-            PixelRect rect = pixel_rect(*control);
-            m_dirty.add(intersect(intersect(control->drawn_area(measurer, rect), rect), client_rect()));
-        }
+        if (!control->is_visible())
+            continue;
+        PixelRect rect = pixel_rect(*control);
+        control->drawn_areas(measurer, rect, m_drawn);
+        for (const PixelRect& drawn : m_drawn)
+            m_dirty.add(intersect(intersect(drawn, rect), client_rect()));
     }
     m_changed.clear();
     return std::exchange(m_dirty, DirtyRegion {});
@@ -145,7 +152,7 @@ void Form::set_announcing(bool on)
 
 void Form::invalidate_all()
 {
-    m_dirty.clear();
+    m_dirty = {};
     m_changed.clear();
     m_dirty.add(client_rect());
 }

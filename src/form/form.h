@@ -78,7 +78,7 @@ public:
     // The picture that covers the whole client area from under everything, if there is one: a
     // backend can decode it once, at the size it is shown, and paint from there.
     const Picture* backdrop() const;
-    void invalidate(const Control& control, std::optional<PixelRect> drawn_before) override;
+    void invalidate(const Control& control, std::optional<std::span<const PixelRect>> drawn_before) override;
     void invalidate_all();
     // What must be painted again since the last call: what changed controls drew before and
     // what they draw now, measured with the backend's own text measurer.
@@ -111,6 +111,7 @@ private:
     Density m_density;
     DirtyRegion m_dirty;
     std::vector<const Control*> m_changed; // what they draw now is measured when the region is taken
+    std::vector<PixelRect> m_drawn;
     Control* m_pressed = nullptr;
     std::optional<std::string> m_untrapped_error;
     bool m_closed = false;

@@ -27,7 +27,7 @@ void Label::Caption(std::u16string_view text)
     m_host.check_access({ m_name, Property::Caption, AccessKind::Write, text, false });
     if (text == m_caption)
         return;
-    std::optional<PixelRect> before = drawn_before();
+    std::optional<std::span<const PixelRect>> before = drawn_before();
     m_caption.assign(text);
     m_layout.reset();
     if (m_visible)
@@ -40,7 +40,8 @@ void Label::Visible(bool visible)
     m_host.check_access({ m_name, Property::Visible, AccessKind::Write, {}, visible });
     if (visible == m_visible)
         return;
-    std::optional<PixelRect> before = m_visible ? drawn_before() : PixelRect {}; // hidden, it drew nothing
+    // Hidden, it drew nothing.
+    auto before = m_visible ? drawn_before() : std::optional<std::span<const PixelRect>>(std::in_place);
     m_visible = visible;
     m_host.invalidate(*this, before);
     m_host.note_write(*this, Property::Visible);
@@ -74,31 +75,33 @@ const std::vector<LaidOutLine>& Label::lines(PixelRect rect, TextMeasurer& measu
     if (!m_layout || !(m_layout_rect == rect)) {
         m_layout = lay_out_text(m_caption, m_font, m_alignment, rect, measurer);
         m_layout_rect = rect;
-        PixelRect ink;
+        m_ink.clear();
         if (m_back_color) {
-            ink = rect;
+            m_ink.push_back(rect);
         } else {
             FontMetrics metrics = measurer.metrics(m_font);
             for (const LaidOutLine& line : *m_layout) {
-                ink = unite(ink, measurer.text_ink(m_font, line.text, { line.x, line.baseline }, line.width));
+                PixelRect ink = measurer.text_ink(m_font, line.text, { line.x, line.baseline }, line.width);
                 if (m_font.underline && line.width > 0) {
                     int top = line.baseline + metrics.underline_offset;
                     ink = unite(ink, { line.x, top, line.x + line.width, top + metrics.underline_thickness });
                 }
+                ink = intersect(ink, rect); // painting is clipped to the rectangle
+                if (!ink.empty())
+                    m_ink.push_back(ink);
             }
         }
-        m_ink = intersect(ink, rect); // painting is clipped to the rectangle
     }
     return *m_layout;
 }
 
-PixelRect Label::drawn_area(TextMeasurer& measurer, PixelRect rect) const
+void Label::drawn_areas(TextMeasurer& measurer, PixelRect rect, std::vector<PixelRect>& out) const
 {
     lines(rect, measurer);
-    return m_ink;
+    out = m_ink;
 }
 
-std::optional<PixelRect> Label::drawn_before() const
+std::optional<std::span<const PixelRect>> Label::drawn_before() const
 {
     if (!m_layout)
         return std::nullopt;

@@ -51,11 +51,11 @@ public:
     void click() override { m_click(); }
     void paint(Painter& painter, PixelRect rect, PixelRect clip) const override;
     void prepare(TextMeasurer& measurer, PixelRect rect) const override { lines(rect, measurer); }
-    PixelRect drawn_area(TextMeasurer& measurer, PixelRect rect) const override;
+    void drawn_areas(TextMeasurer& measurer, PixelRect rect, std::vector<PixelRect>& out) const override;
 
 private:
     // What the label has drawn with its current layout; none when it has not been laid out.
-    std::optional<PixelRect> drawn_before() const;
+    std::optional<std::span<const PixelRect>> drawn_before() const;
 
     std::u16string m_caption;
     Alignment m_alignment;
@@ -67,10 +67,10 @@ private:
     std::function<void()> m_click;
 
     // The layout depends only on the caption and the rectangle, so it is kept until either changes,
-    // and with it the pixels its glyphs (and underlines) touch inside the rectangle.
+    // and with it the pixels each line's glyphs (and underline) touch inside the rectangle.
     mutable std::optional<std::vector<LaidOutLine>> m_layout;
     mutable PixelRect m_layout_rect;
-    mutable PixelRect m_ink;
+    mutable std::vector<PixelRect> m_ink;
 };
 
 } // namespace form

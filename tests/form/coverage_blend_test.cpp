@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace {
 
 using form::software::Pixel;
@@ -31,6 +34,34 @@ TEST(CoverageBlend, EqualsTheDivisionForEveryValueColourAndCoverage)
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// A row of every coverage, some runs of 0 among them, at every offset and length a glyph's row
+// takes: the pixels blended are those of the blend one by one; the others are left as they were.
+TEST(CoverageBlend, ARowBlendsAsEachPixelAlone)
+{
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> coverage(300);
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        coverage[i] = (i / 9) % 3 == 0 ? 0 : static_cast<std::uint8_t>(i < 256 ? i : random());
+    std::vector<Pixel> before(coverage.size());
+    for (Pixel& p : before)
+        p = static_cast<Pixel>(random());
+    for (Pixel colour : { Pixel { 0xffc080 }, Pixel { 0x000000 }, Pixel { 0xffffff }, Pixel { 0x123456 } }) {
+        for (int start : { 0, 1, 3 }) {
+            for (int count : { 0, 1, 3, 4, 5, 17, 296 }) {
+                std::vector<Pixel> row = before;
+                form::software::blend_coverage_row(row.data() + start, coverage.data() + start, count, colour);
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    bool inside = static_cast<int>(i) >= start && static_cast<int>(i) < start + count;
+                    Pixel expected = inside && coverage[i] != 0
+                        ? form::software::blend_coverage(before[i], colour, coverage[i])
+                        : before[i];
+                    ASSERT_EQ(row[i], expected) << "pixel " << i << " of " << start << "+" << count;
+                }
+            }
+        }
+    }
 }
 
 TEST(CoverageBlend, IgnoresAndClearsTheTopByte)

@@ -9,39 +9,31 @@ namespace {
 using form::DirtyRegion;
 using form::PixelRect;
 
-long long covered_pixels(const DirtyRegion& region, PixelRect within)
+bool in_any(std::span<const PixelRect> rects, form::Point p)
 {
-    long long n = 0;
-    for (int y = within.top; y < within.bottom; ++y) {
-        for (int x = within.left; x < within.right; ++x) {
-            for (const PixelRect& r : region.rects()) {
-                if (r.contains({ x, y })) {
-                    ++n;
-                    break;
-                }
-            }
-        }
+    for (const PixelRect& r : rects) {
+        if (r.contains(p))
+            return true;
     }
-    return n;
+    return false;
 }
 
-TEST(DirtyRegion, JoinsWhatOverlapsMuchAndKeepsFarAreasApart)
+TEST(DirtyRegion, HandsOutTheExactUnionInDisjointRectangles)
 {
     struct Case {
         const char* what;
         std::vector<PixelRect> added;
-        std::vector<PixelRect> expected;
+        std::size_t pieces; // how few rectangles the union takes
     };
     const Case cases[] = {
-        { "nothing", { {}, { 5, 5, 5, 9 } }, {} },
-        { "one inside another", { { 0, 0, 100, 100 }, { 10, 10, 20, 20 } }, { { 0, 0, 100, 100 } } },
-        { "an old and a new text of one label", { { 10, 0, 90, 20 }, { 0, 0, 100, 18 } }, { { 0, 0, 100, 20 } } },
-        { "a heading and a button far below", { { 0, 0, 100, 20 }, { 0, 300, 40, 320 } },
-            { { 0, 0, 100, 20 }, { 0, 300, 40, 320 } } },
-        { "a corner overlap of two large areas", { { 0, 0, 100, 100 }, { 50, 50, 150, 150 } },
-            { { 0, 0, 100, 100 }, { 50, 50, 150, 150 } } },
-        // The third joins the first two once they are joined.
-        { "joined in turn", { { 0, 0, 50, 10 }, { 0, 20, 50, 30 }, { 0, 5, 50, 25 } }, { { 0, 0, 50, 30 } } },
+        { "nothing", { {}, { 5, 5, 5, 9 } }, 0 },
+        { "one inside another", { { 0, 0, 100, 100 }, { 10, 10, 20, 20 } }, 1 },
+        { "an old and a new line of one label", { { 10, 0, 90, 20 }, { 0, 2, 100, 18 } }, 3 },
+        { "the same line twice", { { 10, 0, 90, 20 }, { 10, 0, 90, 20 } }, 1 },
+        { "lines one under the other", { { 0, 0, 50, 10 }, { 0, 10, 50, 20 }, { 0, 20, 50, 30 } }, 1 },
+        { "a heading and a button far below", { { 0, 0, 100, 20 }, { 0, 300, 40, 320 } }, 2 },
+        { "side by side with a gap", { { 0, 0, 10, 10 }, { 20, 0, 30, 10 } }, 2 },
+        { "a corner overlap", { { 0, 0, 100, 100 }, { 50, 50, 150, 150 } }, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,12 +44,18 @@ TEST(DirtyRegion, JoinsWhatOverlapsMuchAndKeepsFarAreasApart)
             if (!r.empty())
                 all = form::unite(all, r);
         }
-        std::vector<PixelRect> rects(region.rects().begin(), region.rects().end());
-        EXPECT_EQ(rects, c.expected);
+        std::span<const PixelRect> rects = region.rects();
+        EXPECT_EQ(rects.size(), c.pieces);
         EXPECT_EQ(region.bounds(), all);
-        // Nothing added is left out.
-        for (const PixelRect& r : c.added)
-            EXPECT_EQ(covered_pixels(region, r), r.empty() ? 0 : static_cast<long long>(r.width()) * r.height());
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_TRUE(form::intersect(rects[i], rects[j]).empty()) << i << " and " << j << " overlap";
+        }
+        // Every pixel of the union and nothing else.
+        for (int y = all.top - 1; y <= all.bottom; ++y) {
+            for (int x = all.left - 1; x <= all.right; ++x)
+                ASSERT_EQ(in_any(rects, { x, y }), in_any(c.added, { x, y })) << x << "," << y;
+        }
     }
 }
 

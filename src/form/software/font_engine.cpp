@@ -21,8 +21,6 @@ namespace {
 
 constexpr FT_Int32 load_flags = FT_LOAD_TARGET_LIGHT;
 
-int round_26_6(long value) { return static_cast<int>((value + 32) >> 6); }
-
 double pixels_of(Density density, const FontSpec& font)
 {
     return density.points_to_pixels(font.is_default() ? FontEngine::default_points : font.points);
@@ -227,11 +225,18 @@ void FontEngine::advances(const FontSpec& font, std::u16string_view text, std::v
         return;
     Sized& s = sized(font);
     s.shape(text);
+    advances_of(s.shaped, s.end(), text.size(), x_after);
+}
+
+void FontEngine::advances_of(
+    std::span<const ShapedGlyph> shaped, long end, std::size_t length, std::vector<int>& x_after)
+{
+    x_after.assign(length, 0);
     // A character ends where the next one starts; the last one at the end of the text.
-    for (std::size_t g = 0; g < s.shaped.size(); ++g) {
-        long next = g + 1 < s.shaped.size() ? s.shaped[g + 1].pen : s.end();
-        std::size_t last = g + 1 < s.shaped.size() ? s.shaped[g + 1].first : text.size();
-        for (std::size_t i = s.shaped[g].first; i < last; ++i)
+    for (std::size_t g = 0; g < shaped.size(); ++g) {
+        long next = g + 1 < shaped.size() ? shaped[g + 1].pen : end;
+        std::size_t last = g + 1 < shaped.size() ? shaped[g + 1].first : length;
+        for (std::size_t i = shaped[g].first; i < last; ++i)
             x_after[i] = round_26_6(next);
     }
 }

@@ -60,6 +60,10 @@ public:
 
     // Whether any text so far needed FreeType, which the baked glyphs did not hold.
     bool uses_freetype() const { return m_library != nullptr; }
+    // What advances() makes of a shaped text of `length` code units.
+    static void advances_of(
+        std::span<const ShapedGlyph> shaped, long end, std::size_t length, std::vector<int>& x_after);
+    static int round_26_6(long value) { return static_cast<int>((value + 32) >> 6); }
 
     // The point size of the window's default font, used by labels without a font of their own.
     static constexpr double default_points = 8;

@@ -33,7 +33,44 @@ FontMetrics RasterPainter::metrics(const FontSpec& font) { return m_fonts.metric
 
 void RasterPainter::advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after)
 {
-    m_fonts.advances(font, text, x_after);
+    // The stretches of one caption or two; more than a page has means a new page is laid out.
+    constexpr std::size_t most_measured = 64;
+    if (m_measured.size() >= most_measured)
+        m_measured.clear();
+    Measured& measured = m_measured.emplace_back();
+    measured.font = font;
+    measured.text.assign(text);
+    measured.source = reinterpret_cast<std::uintptr_t>(text.data());
+    long end = m_fonts.shape(font, text, measured.glyphs);
+    FontEngine::advances_of(measured.glyphs, end, text.size(), x_after);
+}
+
+bool RasterPainter::glyphs_from_measured(
+    const FontSpec& font, std::u16string_view text, std::vector<PositionedGlyph>& out)
+{
+    auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    for (auto it = m_measured.rbegin(); it != m_measured.rend(); ++it) {
+        const Measured& measured = *it;
+        std::size_t bytes = measured.text.size() * sizeof(char16_t);
+        if (!(measured.font == font) || start < measured.source
+            || start + text.size() * sizeof(char16_t) > measured.source + bytes)
+            continue;
+        // The same code units at the same place: a line shaped alone gets the same glyphs, each
+        // pen as far from the first glyph's as in the whole stretch (kerning lies between the
+        // glyphs of the line, and none goes before its first).
+        std::size_t offset = (start - measured.source) / sizeof(char16_t);
+        if (measured.text.compare(offset, text.size(), text) != 0)
+            continue;
+        auto first = std::lower_bound(measured.glyphs.begin(), measured.glyphs.end(), offset,
+            [](const ShapedGlyph& glyph, std::size_t unit) { return glyph.first < unit; });
+        if (first == measured.glyphs.end() || first->first != offset)
+            return false;
+        out.clear();
+        for (auto glyph = first; glyph != measured.glyphs.end() && glyph->first < offset + text.size(); ++glyph)
+            out.push_back({ &m_fonts.bitmap(font, glyph->glyph), FontEngine::round_26_6(glyph->pen - first->pen) });
+        return true;
+    }
+    return false;
 }
 
 PixelRect RasterPainter::text_ink(const FontSpec& font, std::u16string_view text, Point pen, int)
@@ -56,7 +93,8 @@ const RasterPainter::Run& RasterPainter::run(const FontSpec& font, std::u16strin
     }
     Run& run = found != m_runs.end() ? found->second : m_runs[std::u16string(text)];
     run.font = font;
-    m_fonts.glyphs(font, text, run.glyphs);
+    if (text.empty() || !glyphs_from_measured(font, text, run.glyphs))
+        m_fonts.glyphs(font, text, run.glyphs);
     run.ink = {};
     for (const PositionedGlyph& glyph : run.glyphs) {
         const GlyphBitmap& bitmap = *glyph.bitmap;
@@ -118,12 +156,7 @@ void RasterPainter::draw_text(const FontSpec& font, std::u16string_view text, Po
         PixelRect area = intersect(clip, PixelRect { left, top, left + bitmap.width, top + bitmap.height });
         for (int y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* coverage = bitmap.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * bitmap.width;
-            Pixel* row = at(area.left, y);
-            for (int x = area.left; x < area.right; ++x) {
-                unsigned alpha = coverage[x - left];
-                if (alpha != 0)
-                    row[x - area.left] = blend_coverage(row[x - area.left], colour, alpha);
-            }
+            blend_coverage_row(at(area.left, y), coverage + (area.left - left), area.width(), colour);
         }
     }
 }

@@ -47,6 +47,9 @@ private:
         PixelRect ink; // from the pen at (0, 0)
     };
     const Run& run(const FontSpec& font, std::u16string_view text);
+    // The text's glyphs taken from a line break-free stretch measured lately, of which it is a
+    // part: laying a caption out shapes each such stretch once, and its lines are not shaped again.
+    bool glyphs_from_measured(const FontSpec& font, std::u16string_view text, std::vector<PositionedGlyph>& out);
     PixelView picture(std::span<const std::uint8_t> encoded, int width, int height);
     PixelRect bounds(PixelRect clip) const;
     Pixel* at(int x, int y) const { return m_target.row(y - m_origin.y) + (x - m_origin.x); }
@@ -56,6 +59,13 @@ private:
     Point m_origin;
     std::vector<CachedPicture> m_pictures; // few: a form has one or two pictures
     std::unordered_map<std::u16string, Run> m_runs;
+    struct Measured {
+        FontSpec font;
+        std::u16string text;
+        std::uintptr_t source; // where the text measured lay: its lines are views into it
+        std::vector<ShapedGlyph> glyphs;
+    };
+    std::vector<Measured> m_measured;
 };
 
 } // namespace form::software

@@ -188,15 +188,22 @@ void Window::paint_changes(bool show)
 {
     if (!m_frame)
         make_frame();
-    // Bands of 128 rows: the server copies one band onto the screen while the next is painted,
-    // and the requests stay few.
+    // The server copies what has been painted onto the screen while the rest is painted: the
+    // requests go out each time about 128 rows of the window are painted; fewer would cost more
+    // in requests and wakeups than they overlap.
     constexpr int band_rows = 128;
+    const long long pixels_per_flush = static_cast<long long>(band_rows) * m_width;
     m_form.take_dirty(m_painter).bands(band_rows, m_bands);
+    long long unsent = 0;
     for (const PixelRect& band : m_bands) {
         m_form.paint(m_painter, band);
-        if (show) {
-            put(band);
+        if (!show)
+            continue;
+        put(band);
+        unsent += static_cast<long long>(band.width()) * band.height();
+        if (unsent >= pixels_per_flush) {
             xcb_flush(m_connection.get());
+            unsent = 0;
         }
     }
 }
