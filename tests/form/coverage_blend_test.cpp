@@ -36,20 +36,23 @@ TEST(CoverageBlend, EqualsTheDivisionForEveryValueColourAndCoverage)
     EXPECT_EQ(wrong, 0);
 }
 
-// A row of every coverage, some runs of 0 among them, at every offset and length a glyph's row
-// takes: the pixels blended are those of the blend one by one; the others are left as they were.
+// A row of every coverage, then runs of 0, of 255 and of any coverage, at offsets and lengths
+// that start and end runs anywhere: the pixels blended are those of the blend one by one; the
+// others are left as they were.
 TEST(CoverageBlend, ARowBlendsAsEachPixelAlone)
 {
     std::mt19937 random(7);
-    std::vector<std::uint8_t> coverage(300);
-    for (std::size_t i = 0; i < coverage.size(); ++i)
-        coverage[i] = (i / 9) % 3 == 0 ? 0 : static_cast<std::uint8_t>(i < 256 ? i : random());
+    std::vector<std::uint8_t> coverage(600);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        int run = static_cast<int>(i / 9) % 3;
+        coverage[i] = static_cast<std::uint8_t>(i < 256 ? i : run == 0 ? 0 : run == 1 ? 255 : random());
+    }
     std::vector<Pixel> before(coverage.size());
     for (Pixel& p : before)
         p = static_cast<Pixel>(random());
     for (Pixel colour : { Pixel { 0xffc080 }, Pixel { 0x000000 }, Pixel { 0xffffff }, Pixel { 0x123456 } }) {
         for (int start : { 0, 1, 3 }) {
-            for (int count : { 0, 1, 3, 4, 5, 17, 296 }) {
+            for (int count : { 0, 1, 3, 4, 5, 17, 296, 596 }) {
                 std::vector<Pixel> row = before;
                 form::software::blend_coverage_row(row.data() + start, coverage.data() + start, count, colour);
                 for (std::size_t i = 0; i < row.size(); ++i) {

@@ -34,7 +34,8 @@ inline Pixel blend_coverage(Pixel dst, Pixel colour, unsigned alpha)
 
 // One row of a glyph laid over count pixels: the same blend, pixel for pixel, where the coverage
 // is not 0. Four pixels at a time where the processor has 128-bit integer vectors (every x86-64
-// has): four coverage bytes of 0 leave their pixels alone at once.
+// has): four coverage bytes of 0 leave their pixels alone at once, four of 255 (inside a stem,
+// large at high densities) make them the colour.
 inline void blend_coverage_row(Pixel* row, const std::uint8_t* coverage, int count, Pixel colour)
 {
     int x = 0;
@@ -45,6 +46,7 @@ inline void blend_coverage_row(Pixel* row, const std::uint8_t* coverage, int cou
     const __m128i rounding = _mm_set1_epi16(127);
     const __m128i one = _mm_set1_epi16(1);
     const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+    const __m128i solid = _mm_set1_epi32(static_cast<int>(colour & 0x00ffffff));
     // Two pixels in 16-bit lanes, each lane's coverage alpha beside them.
     auto blend_two = [&](__m128i dst16, __m128i alpha16) {
         __m128i x16 = _mm_add_epi16(
@@ -57,6 +59,10 @@ inline void blend_coverage_row(Pixel* row, const std::uint8_t* coverage, int cou
         std::memcpy(&four, coverage + x, sizeof four);
         if (four == 0)
             continue;
+        if (four == 0xffffffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), solid);
+            continue;
+        }
         // Each pixel's alpha in all four of its bytes, then widened beside its channels.
         __m128i alpha8 = _mm_cvtsi32_si128(static_cast<int>(four));
         alpha8 = _mm_unpacklo_epi8(alpha8, alpha8);
