@@ -496,11 +496,15 @@ int measure(const Options& options)
 
     if (options.click) {
         std::size_t before = observer.settled_hash();
+        ProcessFigures before_click = read_process(child.pid());
         double clicked = observer.click(options.click->first, options.click->second);
         double shown = observer.until_settled(options.settle_ms, clicked + options.timeout_s * 1e3, alive);
         if (observer.settled_hash() == before)
             throw Failure("the click did not change the window");
-        line += " click_ms=" + fixed(shown - clicked);
+        // The program's own time on a CPU for the click: what a loaded machine does not stretch.
+        ProcessFigures after_click = read_process(child.pid());
+        line += " click_ms=" + fixed(shown - clicked)
+            + " click_cpu_ms=" + fixed(after_click.sched_cpu_ms - before_click.sched_cpu_ms, 3);
     }
 
     child.end();

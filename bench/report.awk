@@ -60,6 +60,7 @@ function entry_table(list, against,    n, e, a, i, cells, k) {
     figure_row("CPU to the first frame, scheduler (ms)", "sched_cpu_ms", 2, list, against)
     figure_row("shared libraries mapped", "libraries", 0, list, against)
     figure_row("click on History to the new page (ms)", "click_ms", 2, list, against)
+    figure_row("CPU for that click, scheduler (ms)", "click_cpu_ms", 3, list, against)
     figure_row("wakeups in " idle " s idle", "idle_wakeups", 0, list, against)
     figure_row("CPU in " idle " s idle, scheduler (ms)", "idle_sched_cpu_ms", 3, list, against)
     figure_row("stripped size (bytes)", "stripped_bytes", 0, list, against)
