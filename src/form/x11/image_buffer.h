@@ -37,6 +37,9 @@ public:
     // Whether the server could attach the shared memory, asked once (a round trip): called after
     // the first painting, its answer has come by then.
     void confirm_attached();
+    // Whether the server reads the pixels in place, so that they must stay as they are until it
+    // has handled the put; known from the first put on.
+    bool server_reads_in_place() const { return m_attached; }
 
 private:
     void put_strips(xcb_drawable_t drawable, xcb_gcontext_t gc, software::PixelView image, PixelRect part, Point dst);

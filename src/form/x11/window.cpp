@@ -72,7 +72,7 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
 Window::~Window()
 {
     xcb_connection_t* c = m_connection.get();
-    m_frame.reset();
+    m_scratch.reset();
     if (!xcb_connection_has_error(c)) {
         xcb_free_gc(c, m_gc);
         xcb_destroy_window(c, m_window);
@@ -151,13 +151,9 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
     }
 }
 
-void Window::make_frame()
+void Window::make_base()
 {
     xcb_connection_t* c = m_connection.get();
-    m_frame = std::make_unique<ImageBuffer>(
-        c, ImageBuffer::server_has_shm(c), static_cast<std::size_t>(m_width) * m_height, m_converter);
-    m_frame_view = { m_frame->data(), m_width, m_height, m_width };
-    m_painter.set_target(m_frame_view, {});
     if (const Picture* backdrop = m_form.backdrop()) {
         PixelRect rect = m_form.pixel_rect(*backdrop);
         m_backdrop = { rect.width(), rect.height(),
@@ -166,7 +162,11 @@ void Window::make_frame()
         m_painter.use_picture(backdrop->encoded(), m_backdrop.view());
         stamp("picture_decoded");
     }
-    // The frame holds nothing yet.
+    // 32 rows of the window in each half: the two hold what one band of 64 rows would, and a
+    // half is full soon enough for the server to read it while the other is composed.
+    m_scratch = std::make_unique<BandScratch>(
+        c, ImageBuffer::server_has_shm(c), static_cast<std::size_t>(m_width) * 32, m_converter);
+    // Nothing is shown yet.
     m_form.invalidate_all();
 }
 
@@ -176,39 +176,42 @@ void Window::map()
     xcb_flush(m_connection.get());
 }
 
-void Window::compose() { paint_changes(false); }
+void Window::compose()
+{
+    if (!m_scratch)
+        make_base();
+    DirtyRegion changed = m_form.take_dirty(m_painter);
+    if (m_pending.empty()) {
+        m_pending = std::move(changed);
+        return;
+    }
+    for (const PixelRect& rect : changed.rects())
+        m_pending.add(rect);
+}
 
 void Window::update()
 {
-    paint_changes(true);
-    xcb_flush(m_connection.get());
+    compose();
+    show_pending();
 }
 
-void Window::paint_changes(bool show)
+void Window::show_pending()
 {
-    if (!m_frame)
-        make_frame();
-    // The server copies what has been painted onto the screen while the rest is painted: the
-    // requests go out each time about 128 rows of the window are painted; fewer would cost more
-    // in requests and wakeups than they overlap.
-    constexpr int band_rows = 128;
-    const long long pixels_per_flush = static_cast<long long>(band_rows) * m_width;
-    m_form.take_dirty(m_painter).bands(band_rows, m_bands);
-    long long unsent = 0;
-    for (const PixelRect& band : m_bands) {
-        m_form.paint(m_painter, band);
-        if (!show)
-            continue;
-        put(band);
-        unsent += static_cast<long long>(band.width()) * band.height();
-        if (unsent >= pixels_per_flush) {
-            xcb_flush(m_connection.get());
-            unsent = 0;
+    const int rows_per_width = static_cast<int>(m_scratch->half_size() / static_cast<std::size_t>(m_width));
+    for (const PixelRect& rect : m_pending.rects()) {
+        const int width = rect.width();
+        const int rows_per_piece = std::max(1, rows_per_width * m_width / width);
+        for (int top = rect.top; top < rect.bottom; top += rows_per_piece) {
+            PixelRect part { rect.left, top, rect.right, std::min(rect.bottom, top + rows_per_piece) };
+            software::PixelView piece = m_scratch->reserve(width, part.height());
+            m_painter.set_target(piece, { part.left, part.top });
+            m_form.paint(m_painter, part);
+            m_scratch->put(m_window, m_gc, piece, { part.left, part.top });
         }
     }
+    m_pending = {};
+    m_scratch->finish();
 }
-
-void Window::put(PixelRect area) { m_frame->put(m_window, m_gc, m_frame_view, area, { area.left, area.top }); }
 
 Point Window::client_origin()
 {
@@ -233,9 +236,10 @@ void Window::present(PixelRect area)
     area = intersect(area, PixelRect { 0, 0, m_width, m_height });
     if (!area.empty()) {
         stamp("present");
-        // Whatever changed since is shown with it: the frame is then the form as it is.
-        paint_changes(true);
-        put(area);
+        // Whatever changed since is shown with it, from the same composition.
+        compose();
+        m_pending.add(area);
+        show_pending();
     }
     xcb_flush(m_connection.get());
     if (!area.empty())

@@ -5,21 +5,21 @@
 #include "form/software/font_engine.h"
 #include "form/software/pixel_format.h"
 #include "form/software/raster_painter.h"
+#include "form/dirty_region.h"
+#include "form/x11/band_scratch.h"
 #include "form/x11/connection.h"
-#include "form/x11/image_buffer.h"
 
 #include <xcb/xcb.h>
 
 #include <memory>
-#include <vector>
 
 namespace form::x11 {
 
-// The form's top-level window: fixed size, titled, with its icon and class. Its pixels are kept
-// as they are shown in a frame the server reads (through shared memory where it offers it). A
-// change is painted into the frame where it drew before and draws now, from the picture (decoded
-// once into memory of its own) up, band by band, each band put on the screen once it is painted;
-// an Expose puts the frame as it is.
+// The form's top-level window: fixed size, titled, with its icon and class. The picture is
+// decoded once, at the size it is shown, and is the one copy of the window's pixels the program
+// keeps: what changed, and what an Expose asks for, is composed from it band by band in a small
+// scratch (the picture's pixels, then the labels over them), each band put on the screen once
+// it is composed.
 class Window {
 public:
     // A window with an owner is a dialog of it: window managers keep it above its owner.
@@ -33,10 +33,10 @@ public:
     void map();
 
     // The work that can overlap the server's mapping of the window: the picture is decoded the
-    // first time, and what changed since the last call is painted into the frame (all of it, the
-    // first time), for the next Expose to show.
+    // first time, and the labels that changed since the last call are laid out and measured,
+    // their area kept for the next Expose or update to show.
     void compose();
-    // Paints what changed and puts it on the screen.
+    // Puts what changed on the screen.
     void update();
     // Puts part of the window on the screen, as after an Expose; what lies outside the form (a
     // window manager may make the window larger than asked) is painted plainly.
@@ -51,9 +51,9 @@ public:
 
 private:
     void set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position);
-    void make_frame();
-    void paint_changes(bool show);
-    void put(PixelRect area);
+    void make_base();
+    // Composes and puts all that is waiting to be shown.
+    void show_pending();
     void fill_outside_form(PixelRect area);
 
     Connection& m_connection;
@@ -70,10 +70,9 @@ private:
 
     software::FontEngine m_fonts;
     software::RasterPainter m_painter;
-    std::unique_ptr<ImageBuffer> m_frame; // the form's pixels as the window shows them
-    software::PixelView m_frame_view;
     software::Image m_backdrop; // the picture under everything, as decoded: what a repaint starts from
-    std::vector<PixelRect> m_bands;
+    std::unique_ptr<BandScratch> m_scratch;
+    DirtyRegion m_pending; // what is to be shown next
 };
 
 } // namespace form::x11
