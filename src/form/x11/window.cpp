@@ -197,19 +197,16 @@ void Window::update()
 
 void Window::show_pending()
 {
-    const int rows_per_width = static_cast<int>(m_scratch->half_size() / static_cast<std::size_t>(m_width));
-    for (const PixelRect& rect : m_pending.rects()) {
-        const int width = rect.width();
-        const int rows_per_piece = std::max(1, rows_per_width * m_width / width);
-        for (int top = rect.top; top < rect.bottom; top += rows_per_piece) {
-            PixelRect part { rect.left, top, rect.right, std::min(rect.bottom, top + rows_per_piece) };
-            software::PixelView piece = m_scratch->reserve(width, part.height());
-            m_painter.set_target(piece, { part.left, part.top });
-            m_form.paint(m_painter, part);
-            m_scratch->put(m_window, m_gc, piece, { part.left, part.top });
-        }
-    }
+    // A band of at most a half's rows, as wide as the window at most, fits in a half.
+    const int rows = static_cast<int>(m_scratch->half_size() / static_cast<std::size_t>(m_width));
+    m_pending.bands(rows, m_bands);
     m_pending = {};
+    for (const PixelRect& band : m_bands) {
+        software::PixelView piece = m_scratch->reserve(band.width(), band.height());
+        m_painter.set_target(piece, { band.left, band.top });
+        m_form.paint(m_painter, band);
+        m_scratch->put(m_window, m_gc, piece, { band.left, band.top });
+    }
     m_scratch->finish();
 }
 

@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <vector>
 
 namespace form::x11 {
 
@@ -73,6 +74,7 @@ private:
     software::Image m_backdrop; // the picture under everything, as decoded: what a repaint starts from
     std::unique_ptr<BandScratch> m_scratch;
     DirtyRegion m_pending; // what is to be shown next
+    std::vector<PixelRect> m_bands;
 };
 
 } // namespace form::x11
