@@ -46,8 +46,8 @@ Connection::Connection()
         m_connection = nullptr;
         throw;
     }
-    // Asked now, answered with the first reply the program waits for (the density): the first
-    // frame's buffer and its puts then need no round trips of their own to learn them.
+    // Asked now, answered with the first reply the program waits for (the density): the
+    // window's scratch and its puts then need no round trips of their own to learn them.
     xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
     xcb_prefetch_extension_data(m_connection, &xcb_big_requests_id);
 }

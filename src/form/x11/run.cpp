@@ -2,9 +2,10 @@
 // - window: raw xcb; fixed size through the size hints (minimum = maximum); a dialog is a
 //   transient window of its owner;
 // - density: Xft.dpi read once at start (96 where it is not set);
-// - painting: the window's frame kept in a buffer the server reads (MIT-SHM, or requests in
-//   strips where the server has no shared memory); a change repainted there by the software
-//   painter, from the picture decoded once, only where its text was and is;
+// - painting: the picture decoded once, the only copy of the window's pixels; a change (only
+//   where its text was and is) and an Expose composed from it by the software painter in a
+//   small scratch the server reads (MIT-SHM, or requests in strips where the server has no
+//   shared memory), band by band;
 // - text: the built-in font through FreeType, never the system's fonts;
 // - an untrapped error: its own dialog over the window, drawn by the same painter; a start-up
 //   failure only on stderr, as there may be no display to show it on.
@@ -45,7 +46,8 @@ int run(Form& form, const ProgramIdentity& identity)
         Window window(connection, form, identity);
         window.map();
         stamp("mapped");
-        // Paint the first frame while the server maps the window; the first Expose shows it.
+        // Decode the picture and lay out the labels while the server maps the window; the first
+        // Expose composes and shows them.
         window.compose();
         stamp("composed");
         WindowPosition position(window);
