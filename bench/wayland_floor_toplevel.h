@@ -81,8 +81,8 @@ static struct wl_surface* floor_toplevel_open(struct wl_display** display, int w
 }
 
 /* Shows the buffer once the toplevel is configured and runs until the compositor closes it. */
-static int floor_toplevel_show(struct wl_display* display, struct wl_surface* surface, struct wl_buffer* buffer,
-                               int width, int height)
+static int floor_toplevel_show(
+    struct wl_display* display, struct wl_surface* surface, struct wl_buffer* buffer, int width, int height)
 {
     while (!configured && wl_display_dispatch(display) >= 0) { }
     wl_surface_attach(surface, buffer, 0, 0);
