@@ -11,6 +11,7 @@
 #include "form/software/freetype_library.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
@@ -52,6 +53,19 @@ struct FontEngine::Sized {
     std::unordered_map<unsigned, long> advances; // 26.6 pixels, by glyph
     std::vector<ShapedGlyph> shaped;
 
+    // The manual's text is Latin: for the characters below 256 the baked glyph is looked up
+    // once per size, not searched for in the baked tables per character and per pair. A slot
+    // is the glyph's place in the size's baked glyphs.
+    static constexpr std::uint16_t no_slot = 0xffff;
+    struct Latin {
+        std::uint16_t glyph = 0;
+        std::uint16_t slot = no_slot;
+    };
+    std::array<Latin, 256> latin {};
+    std::vector<std::uint32_t> kerning_from; // by slot: its first pair, one more at the end
+    // The bitmaps made so far, by glyph up to the largest baked one, without hashing.
+    std::vector<const GlyphBitmap*> made_bitmaps;
+
     explicit Sized(FontEngine& owner)
         : engine(owner)
     {
@@ -60,6 +74,40 @@ struct FontEngine::Sized {
     {
         if (face)
             FT_Done_Face(face);
+    }
+
+    // Only for a size the build baked.
+    void index_baked()
+    {
+        const std::span<const baked::Glyph> glyphs = baked->glyphs;
+        for (char32_t c = 0; c < latin.size(); ++c) {
+            const baked::Character* known = engine.m_baked->find(c);
+            const baked::Glyph* glyph = known ? baked->find(known->glyph) : nullptr;
+            if (glyph)
+                latin[c] = { known->glyph, static_cast<std::uint16_t>(glyph - glyphs.data()) };
+        }
+        // The pairs are in order of their left glyph, as the glyphs are.
+        const std::span<const baked::Kerning> pairs = baked->kerning;
+        kerning_from.assign(glyphs.size() + 1, static_cast<std::uint32_t>(pairs.size()));
+        std::size_t k = 0;
+        for (std::size_t slot = 0; slot < glyphs.size(); ++slot) {
+            while (k < pairs.size() && pairs[k].left < glyphs[slot].glyph)
+                ++k;
+            kerning_from[slot] = static_cast<std::uint32_t>(k);
+        }
+        made_bitmaps.assign(glyphs.empty() ? 0 : glyphs.back().glyph + 1u, nullptr);
+    }
+
+    // The same figure as kerning() for two baked glyphs, from the few pairs of the left one.
+    long baked_kerning(std::uint16_t left_slot, unsigned right) const
+    {
+        const unsigned left = baked->glyphs[left_slot].glyph;
+        for (std::uint32_t k = kerning_from[left_slot]; k < kerning_from[left_slot + 1u]; ++k) {
+            const baked::Kerning& pair = baked->kerning[k];
+            if (pair.left == left && pair.right == right)
+                return pair.x;
+        }
+        return 0;
     }
 
     void need_face()
@@ -113,22 +161,36 @@ struct FontEngine::Sized {
     {
         shaped.clear();
         unsigned previous = 0;
+        std::uint16_t previous_slot = no_slot;
         long pen = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             std::size_t first = i;
             char32_t c = next_code_point(text, i);
-            unsigned glyph = char_index(c);
+            const std::uint16_t slot = c < latin.size() ? latin[c].slot : no_slot;
+            const unsigned glyph = slot != no_slot ? latin[c].glyph : char_index(c);
             if (previous && glyph)
-                pen += kerning(previous, glyph);
+                pen += previous_slot != no_slot && slot != no_slot ? baked_kerning(previous_slot, glyph)
+                                                                   : kerning(previous, glyph);
             shaped.push_back({ glyph, first, pen });
-            pen += advance(glyph);
+            pen += slot != no_slot ? baked->glyphs[slot].advance : advance(glyph);
             previous = glyph;
+            previous_slot = slot;
         }
         m_end = pen;
     }
     long end() const { return m_end; }
 
     const GlyphBitmap& bitmap(unsigned glyph)
+    {
+        if (glyph < made_bitmaps.size() && made_bitmaps[glyph])
+            return *made_bitmaps[glyph];
+        const GlyphBitmap& made = make_bitmap(glyph);
+        if (glyph < made_bitmaps.size())
+            made_bitmaps[glyph] = &made; // the map keeps its elements in place
+        return made;
+    }
+
+    const GlyphBitmap& make_bitmap(unsigned glyph)
     {
         auto found = bitmaps.find(glyph);
         if (found != bitmaps.end())
@@ -188,9 +250,10 @@ FontEngine::Sized& FontEngine::sized(const FontSpec& font)
     s->pixels = pixels;
     s->char_size = char_size(m_density, font);
     s->baked = m_baked ? m_baked->find_size(s->char_size) : nullptr;
-    if (s->baked)
+    if (s->baked) {
         s->metrics = s->baked->metrics;
-    else
+        s->index_baked();
+    } else
         open_face(s.get());
     m_sizes.push_back(std::move(s));
     return *m_sizes.back();
@@ -248,8 +311,22 @@ void FontEngine::glyphs(const FontSpec& font, std::u16string_view text, std::vec
         return;
     Sized& s = sized(font);
     s.shape(text);
-    for (const ShapedGlyph& glyph : s.shaped)
-        out.push_back({ &s.bitmap(glyph.glyph), round_26_6(glyph.pen) });
+    positioned(s, s.shaped, 0, out);
+}
+
+void FontEngine::positioned(
+    const FontSpec& font, std::span<const ShapedGlyph> shaped, long origin, std::vector<PositionedGlyph>& out)
+{
+    out.clear();
+    if (!shaped.empty())
+        positioned(sized(font), shaped, origin, out);
+}
+
+void FontEngine::positioned(
+    Sized& s, std::span<const ShapedGlyph> shaped, long origin, std::vector<PositionedGlyph>& out)
+{
+    for (const ShapedGlyph& glyph : shaped)
+        out.push_back({ &s.bitmap(glyph.glyph), round_26_6(glyph.pen - origin) });
 }
 
 long FontEngine::shape(const FontSpec& font, std::u16string_view text, std::vector<ShapedGlyph>& out)

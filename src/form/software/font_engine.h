@@ -55,6 +55,9 @@ public:
     // Returns the pen after the text, in 26.6 pixels.
     long shape(const FontSpec& font, std::u16string_view text, std::vector<ShapedGlyph>& out);
     const GlyphBitmap& bitmap(const FontSpec& font, unsigned glyph);
+    // The bitmaps of glyphs shape() gave for the font, each at its pen less `origin`.
+    void positioned(
+        const FontSpec& font, std::span<const ShapedGlyph> shaped, long origin, std::vector<PositionedGlyph>& out);
     // The 26.6 pixels per em the face is set to for the font at the density.
     static long char_size(Density density, const FontSpec& font);
 
@@ -72,6 +75,8 @@ private:
     struct Sized;
     Sized& sized(const FontSpec& font);
     void open_face(Sized* s);
+    static void positioned(
+        Sized& s, std::span<const ShapedGlyph> shaped, long origin, std::vector<PositionedGlyph>& out);
 
     struct Library;
     std::unique_ptr<Library> m_library;

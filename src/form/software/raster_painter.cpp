@@ -65,9 +65,10 @@ bool RasterPainter::glyphs_from_measured(
             [](const ShapedGlyph& glyph, std::size_t unit) { return glyph.first < unit; });
         if (first == measured.glyphs.end() || first->first != offset)
             return false;
-        out.clear();
-        for (auto glyph = first; glyph != measured.glyphs.end() && glyph->first < offset + text.size(); ++glyph)
-            out.push_back({ &m_fonts.bitmap(font, glyph->glyph), FontEngine::round_26_6(glyph->pen - first->pen) });
+        auto last = first;
+        while (last != measured.glyphs.end() && last->first < offset + text.size())
+            ++last;
+        m_fonts.positioned(font, std::span(first, last), first->pen, out);
         return true;
     }
     return false;
