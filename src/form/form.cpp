@@ -19,9 +19,9 @@ Label& Form::add_label(LabelDesign design)
     return ref;
 }
 
-Picture& Form::add_picture(std::string name, UnitRect rect, std::span<const std::uint8_t> encoded)
+Picture& Form::add_picture(std::string name, UnitRect rect, PictureBytes bytes)
 {
-    auto picture = std::make_unique<Picture>(*this, std::move(name), rect, encoded);
+    auto picture = std::make_unique<Picture>(*this, std::move(name), rect, bytes);
     Picture& ref = *picture;
     m_controls.push_back(std::move(picture));
     return ref;

@@ -38,7 +38,7 @@ public:
 
     // Controls are added topmost first: the first one lies on top of all the others.
     Label& add_label(LabelDesign design);
-    Picture& add_picture(std::string name, UnitRect rect, std::span<const std::uint8_t> encoded);
+    Picture& add_picture(std::string name, UnitRect rect, PictureBytes bytes);
 
     const FormDesign& design() const { return m_design; }
     std::u16string_view caption() const { return m_design.caption; }

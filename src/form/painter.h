@@ -14,6 +14,14 @@
 // out and stacks alike.
 namespace form {
 
+// A picture built into the program: its JPEG and, where the build has decoded that JPEG too, the
+// pixels it decodes to, packed (form/software/packed_pixels.h). Unpacking them takes a fraction
+// of the decoder's time, so a start shows the picture sooner; they are the same pixels.
+struct PictureBytes {
+    std::span<const std::uint8_t> jpeg;
+    std::span<const std::uint8_t> decoded; // empty where the build made none
+};
+
 struct FontMetrics {
     int ascent = 0;           // pixels above the baseline
     int line_height = 0;      // distance between baselines of consecutive lines
@@ -43,8 +51,8 @@ public:
 
 class Painter : public TextMeasurer {
 public:
-    // The picture's encoded bytes, scaled to fill dst; only the part inside clip is touched.
-    virtual void draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip) = 0;
+    // The picture, scaled to fill dst; only the part inside clip is touched.
+    virtual void draw_picture(const PictureBytes& picture, PixelRect dst, PixelRect clip) = 0;
     // Draws only the glyphs (a transparent background), with the pen at x and baseline.
     virtual void draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip) = 0;
     virtual void fill_rect(PixelRect rect, Color color, PixelRect clip) = 0;

@@ -11,19 +11,19 @@ namespace form {
 // A picture control: encoded image bytes built into the program, shown scaled to the rectangle.
 class Picture final : public Control {
 public:
-    Picture(ControlHost& host, std::string name, UnitRect rect, std::span<const std::uint8_t> encoded)
+    Picture(ControlHost& host, std::string name, UnitRect rect, PictureBytes bytes)
         : Control(host, std::move(name), rect, true)
-        , m_encoded(encoded)
+        , m_bytes(bytes)
     {
     }
-    std::span<const std::uint8_t> encoded() const { return m_encoded; }
+    const PictureBytes& bytes() const { return m_bytes; }
     void paint(Painter& painter, PixelRect rect, PixelRect clip) const override
     {
-        painter.draw_picture(m_encoded, rect, clip);
+        painter.draw_picture(m_bytes, rect, clip);
     }
 
 private:
-    std::span<const std::uint8_t> m_encoded;
+    PictureBytes m_bytes;
 };
 
 } // namespace form

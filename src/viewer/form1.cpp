@@ -119,7 +119,7 @@ Form1::Form1(const editions::TextSet& texts)
     , WelcomeUp(*m_labels[row_of("WelcomeUp")])
     , Foot(*m_labels[row_of("Foot")])
     , welcome(*m_labels[row_of("welcome")])
-    , Image1(m_form.add_picture("Image1", picture_rect, picture_jpeg()))
+    , Image1(m_form.add_picture("Image1", picture_rect, picture()))
     , m_handlers(m_catalogue, { WelcomeUp, welcome, nextp, prev })
 {
 }

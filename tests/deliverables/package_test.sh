@@ -50,9 +50,12 @@ expected:
 $expected"
 
     depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libc6 libstdc++6 libxcb1 libfreetype6 libturbojpeg0; do
+    for library in libc6 libstdc++6 libxcb1 libfreetype6 liblz4-1; do
         echo "$depends" | grep -q "\\b$library\\b" || fail "$package does not depend on $library: $depends"
     done
+    # Only a picture reduced below 96 dpi is decoded from its JPEG, and without the decoder it is
+    # reduced from the pixels decoded at build time.
+    dpkg-deb -f "$deb" Recommends | grep -q "\\blibturbojpeg0\\b" || fail "$package does not recommend libturbojpeg0"
 
     dpkg-deb -x "$deb" "$work/$package"
     binary="$work/$package/usr/bin/$package"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The libraries the program loads only when it needs them, when they cannot be used: without
-# pixman the picture is scaled all the same and one line says so; without FreeType the program
+# pixman the picture is scaled all the same and one line says so, without the JPEG decoder it is
+# reduced all the same and one line says so; without FreeType the program
 # cannot draw its text and ends at start with one line and status 1. A library that cannot be
 # used is a copy of libxcb under the other library's name, found first: it loads and has none of
 # the functions asked for.
@@ -12,8 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/checks.sh"
 
 xcb=$(ldd "$english" | awk '$1 == "libxcb.so.1" { print $3 }')
-mkdir "$work_dir/no-pixman" "$work_dir/no-freetype"
+mkdir "$work_dir/no-pixman" "$work_dir/no-freetype" "$work_dir/no-jpeg"
 cp "$xcb" "$work_dir/no-pixman/libpixman-1.so.0"
+cp "$xcb" "$work_dir/no-jpeg/libturbojpeg.so.0"
 cp "$xcb" "$work_dir/no-freetype/libfreetype.so.6"
 
 start_xserver -screen 0 1600x1200x24
@@ -35,6 +37,22 @@ says_without_pixman()
         [[ $(cat "$work_dir/stderr") == "$(basename "$english"): "*"libpixman-1.so.0: undefined symbol: pixman_"*"; the picture is scaled by its nearest pixels" ]]
 }
 check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_without_pixman
+stop_process "$pid"
+
+# Below 96 dpi the decoder reduces the picture.
+echo "Xft.dpi: 72" | xrdb -load
+LD_LIBRARY_PATH=$work_dir/no-jpeg "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid")
+check "no JPEG decoder: the window opens at 72 dpi" [ -n "$window" ]
+eventually grep -q turbojpeg "$work_dir/stderr"
+says_without_jpeg()
+{
+    [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
+        [[ $(cat "$work_dir/stderr") == "$(basename "$english"): "*"libturbojpeg.so.0: undefined symbol: tj"*"; the picture is reduced from the pixels decoded at build time" ]]
+}
+check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_without_jpeg
 stop_process "$pid"
 
 # A density whose glyphs the program does not carry, so that FreeType draws them.

@@ -104,9 +104,10 @@ run_program() { # binary, class, edition
     walk_all_pages "$edition"
     # Through every page at 96 dpi the program needs none of the libraries it loads only on
     # demand: not the Wayland ones on X11, not the accessibility bus's without a screen reader,
-    # not pixman without scaling, not FreeType for glyphs that are built in.
+    # not pixman without scaling, not FreeType for glyphs that are built in, not the JPEG
+    # decoder for a picture decoded at build time.
     local library
-    for library in libwayland libdecor libsystemd libpixman libfreetype; do
+    for library in libwayland libdecor libsystemd libpixman libfreetype libturbojpeg; do
         check "$class: $library is not mapped after every page" not_mapped "$pid" "$library"
     done
 

@@ -26,7 +26,7 @@ std::unique_ptr<form::Form> make_form(bool with_label, bool label_visible = true
             .visible = label_visible,
             .alignment = form::Alignment::Centre,
             .fore_color = orange });
-    f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture_jpeg());
+    f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture());
     return f;
 }
 
@@ -148,7 +148,7 @@ TEST(Painting, ALastLineReachingBelowTheBottomEdgeIsCutOffThereNotDropped)
                 .rect = { 300, 150, 2400, height_units },
                 .caption = std::move(caption),
                 .fore_color = orange });
-            f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture_jpeg());
+            f->add_picture("picture", { 0, 0, 9600, 7200 }, viewer::picture());
             return f;
         };
         // First find where the second line lies at this density, then cut the label's height so

@@ -25,7 +25,7 @@ public:
     {
         m_painter.advances(font, text, x_after);
     }
-    void draw_picture(std::span<const std::uint8_t>, form::PixelRect, form::PixelRect clip) override
+    void draw_picture(const form::PictureBytes&, form::PixelRect, form::PixelRect clip) override
     {
         m_painter.fill_rect(clip, {}, clip);
     }

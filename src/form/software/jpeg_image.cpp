@@ -1,7 +1,7 @@
 #include "form/software/jpeg_image.h"
 
-#include "form/software/double_scaler.h"
-#include "form/software/pixman_scaler.h"
+#include "form/posix/system_library.h"
+#include "form/software/picture_scaler.h"
 
 #include <turbojpeg.h>
 
@@ -11,8 +11,17 @@ namespace form::software {
 
 namespace {
 
+// clang-format off
+#define PAGEWISE_TURBOJPEG_FUNCTIONS(X) \
+    X(tjInitDecompress) X(tjDestroy) X(tjDecompressHeader3) X(tjDecompress2)
+// clang-format on
+
+// Loaded on the first decode: a start whose picture the build has decoded already never maps it.
+PAGEWISE_SYSTEM_LIBRARY(TurboJpeg, "libturbojpeg.so.0", PAGEWISE_TURBOJPEG_FUNCTIONS);
+
 struct Decoder {
-    std::unique_ptr<void, int (*)(tjhandle)> handle { tjInitDecompress(), tjDestroy };
+    const TurboJpeg& library = posix::required_library<TurboJpeg>();
+    std::unique_ptr<void, int (*)(tjhandle)> handle { library.tjInitDecompress(), library.tjDestroy };
     unsigned char* data;
     unsigned long size;
     int width = 0;
@@ -24,7 +33,8 @@ struct Decoder {
     {
         int subsampling = 0;
         int colorspace = 0;
-        if (!handle || tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0
+        if (!handle
+            || library.tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0
             || width <= 0 || height <= 0)
             throw DecodeError();
     }
@@ -32,7 +42,7 @@ struct Decoder {
     // The decoder picks the largest n/8 of the picture that fits the buffer's size.
     void decode(PixelView into)
     {
-        if (tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(into.data), into.width,
+        if (library.tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(into.data), into.width,
                 into.stride * 4, into.height, TJPF_BGRX, TJFLAG_ACCURATEDCT)
             != 0)
             throw DecodeError();
@@ -42,43 +52,45 @@ struct Decoder {
 // The size of the picture scaled by n/8, as the decoder rounds it.
 int eighths_of(int size, int n) { return (size * n + 7) / 8; }
 
-// Only where pixman is missing: the nearest pixel.
-void scale_nearest(PixelView source, PixelView target)
+// The smallest n/8 size that covers the target: the picture itself when enlarging.
+int eighths_to_cover(int width, int height, PixelView target)
 {
-    for (int y = 0; y < target.height; ++y) {
-        const Pixel* row = source.row(static_cast<int>(static_cast<long>(y) * source.height / target.height));
-        Pixel* out = target.row(y);
-        for (int x = 0; x < target.width; ++x)
-            out[x] = row[static_cast<long>(x) * source.width / target.width];
-    }
+    int n = 1;
+    while (n < 8 && (eighths_of(width, n) < target.width || eighths_of(height, n) < target.height))
+        ++n;
+    return n;
 }
 
 } // namespace
+
+bool jpeg_decoder_available()
+{
+    return posix::optional_library<TurboJpeg>("the picture is reduced from the pixels decoded at build time")
+        != nullptr;
+}
+
+bool decodes_at_full_size(int width, int height, PixelView target)
+{
+    return eighths_to_cover(width, height, target) == 8;
+}
 
 void decode_jpeg(std::span<const std::uint8_t> encoded, PixelView target)
 {
     if (target.width <= 0 || target.height <= 0)
         return;
     Decoder decoder(encoded);
-    // The smallest n/8 size that covers the target: the picture itself when enlarging.
-    int n = 1;
-    while (n < 8 && (eighths_of(decoder.width, n) < target.width || eighths_of(decoder.height, n) < target.height))
-        ++n;
+    int n = eighths_to_cover(decoder.width, decoder.height, target);
     int width = eighths_of(decoder.width, n);
     int height = eighths_of(decoder.height, n);
     if (width == target.width && height == target.height) {
         decoder.decode(target);
         return;
     }
-    // Between the decoder's sizes pixman filters from the next larger one; twice the size has a
-    // scaler of its own. The decoder writes every pixel: the buffer needs no clearing first.
+    // The decoder writes every pixel: the buffer needs no clearing first.
     std::unique_ptr<Pixel[]> pixels(new Pixel[static_cast<std::size_t>(width) * height]);
     PixelView decoded { pixels.get(), width, height, width };
     decoder.decode(decoded);
-    if (target.width == 2 * width && target.height == 2 * height)
-        scale_twice(decoded, target);
-    else if (!scale_with_pixman(decoded, target))
-        scale_nearest(decoded, target);
+    scale_picture(decoded, target);
 }
 
 Image decode_jpeg(std::span<const std::uint8_t> encoded)

@@ -1,7 +1,7 @@
 #include "form/software/raster_painter.h"
 
 #include "form/software/coverage_blend.h"
-#include "form/software/jpeg_image.h"
+#include "form/software/picture_pixels.h"
 
 #include <algorithm>
 
@@ -20,13 +20,13 @@ void RasterPainter::set_target(PixelView target, Point origin)
     m_origin = origin;
 }
 
-void RasterPainter::use_picture(std::span<const std::uint8_t> encoded, PixelView decoded)
+void RasterPainter::use_picture(const PictureBytes& bytes, PixelView decoded)
 {
     std::erase_if(m_pictures, [&](const CachedPicture& cached) {
-        return cached.data == encoded.data() && cached.pixels.width == decoded.width
+        return cached.data == bytes.jpeg.data() && cached.pixels.width == decoded.width
             && cached.pixels.height == decoded.height;
     });
-    m_pictures.push_back({ encoded.data(), decoded, {} });
+    m_pictures.push_back({ bytes.jpeg.data(), decoded, {} });
 }
 
 FontMetrics RasterPainter::metrics(const FontSpec& font) { return m_fonts.metrics(font); }
@@ -111,25 +111,25 @@ PixelRect RasterPainter::bounds(PixelRect clip) const
         clip, PixelRect { m_origin.x, m_origin.y, m_origin.x + m_target.width, m_origin.y + m_target.height });
 }
 
-PixelView RasterPainter::picture(std::span<const std::uint8_t> encoded, int width, int height)
+PixelView RasterPainter::picture(const PictureBytes& bytes, int width, int height)
 {
     for (const auto& cached : m_pictures) {
-        if (cached.data == encoded.data() && cached.pixels.width == width && cached.pixels.height == height)
+        if (cached.data == bytes.jpeg.data() && cached.pixels.width == width && cached.pixels.height == height)
             return cached.pixels;
     }
     Image image { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
-    decode_jpeg(encoded, image.view());
+    decode_picture(bytes, image.view());
     PixelView pixels = image.view();
-    m_pictures.push_back({ encoded.data(), pixels, std::move(image) });
+    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(image) });
     return pixels;
 }
 
-void RasterPainter::draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip)
+void RasterPainter::draw_picture(const PictureBytes& bytes, PixelRect dst, PixelRect clip)
 {
     clip = intersect(bounds(clip), dst);
     if (clip.empty())
         return;
-    PixelView image = picture(encoded, dst.width(), dst.height());
+    PixelView image = picture(bytes, dst.width(), dst.height());
     for (int y = clip.top; y < clip.bottom; ++y) {
         const Pixel* source = image.row(y - dst.top) + (clip.left - dst.left);
         Pixel* target = at(clip.left, y);

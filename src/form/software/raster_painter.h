@@ -21,14 +21,14 @@ public:
     RasterPainter(FontEngine& fonts, PixelView target, Point origin = {});
 
     void set_target(PixelView target, Point origin);
-    // The picture of these encoded bytes is already decoded at decoded's size (by its owner,
-    // who keeps the memory): it is drawn from there instead of being decoded again.
-    void use_picture(std::span<const std::uint8_t> encoded, PixelView decoded);
+    // The picture is already decoded at decoded's size (by its owner, who keeps the memory): it
+    // is drawn from there instead of being decoded again.
+    void use_picture(const PictureBytes& bytes, PixelView decoded);
 
     FontMetrics metrics(const FontSpec& font) override;
     void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override;
     PixelRect text_ink(const FontSpec& font, std::u16string_view text, Point pen, int width) override;
-    void draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip) override;
+    void draw_picture(const PictureBytes& bytes, PixelRect dst, PixelRect clip) override;
     void draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip) override;
     void fill_rect(PixelRect rect, Color color, PixelRect clip) override;
 
@@ -50,7 +50,7 @@ private:
     // The text's glyphs taken from a line break-free stretch measured lately, of which it is a
     // part: laying a caption out shapes each such stretch once, and its lines are not shaped again.
     bool glyphs_from_measured(const FontSpec& font, std::u16string_view text, std::vector<PositionedGlyph>& out);
-    PixelView picture(std::span<const std::uint8_t> encoded, int width, int height);
+    PixelView picture(const PictureBytes& bytes, int width, int height);
     PixelRect bounds(PixelRect clip) const;
     Pixel* at(int x, int y) const { return m_target.row(y - m_origin.y) + (x - m_origin.x); }
 

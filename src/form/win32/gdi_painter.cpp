@@ -56,11 +56,12 @@ const OlePicture& GdiPainter::picture(std::span<const std::uint8_t> encoded)
     return *m_pictures.back().picture;
 }
 
-void GdiPainter::draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip)
+// The system's picture loader decodes the JPEG; nothing is decoded at build time for Windows.
+void GdiPainter::draw_picture(const PictureBytes& bytes, PixelRect dst, PixelRect clip)
 {
     clip = intersect(clip, dst);
     if (!clip.empty())
-        picture(encoded).render(m_dc, dst, clip);
+        picture(bytes.jpeg).render(m_dc, dst, clip);
 }
 
 void GdiPainter::draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip)

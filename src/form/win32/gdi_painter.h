@@ -19,7 +19,7 @@ public:
 
     FontMetrics metrics(const FontSpec& font) override;
     void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override;
-    void draw_picture(std::span<const std::uint8_t> encoded, PixelRect dst, PixelRect clip) override;
+    void draw_picture(const PictureBytes& bytes, PixelRect dst, PixelRect clip) override;
     void draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip) override;
     void fill_rect(PixelRect rect, Color color, PixelRect clip) override;
 

@@ -2,7 +2,7 @@
 
 #include "form/software/builtin_font.h"
 #include "form/software/icon_image.h"
-#include "form/software/jpeg_image.h"
+#include "form/software/picture_pixels.h"
 #include "form/stamp.h"
 #include "form/utf8.h"
 
@@ -158,8 +158,8 @@ void Window::make_base()
         PixelRect rect = m_form.pixel_rect(*backdrop);
         m_backdrop = { rect.width(), rect.height(),
             std::vector<software::Pixel>(static_cast<std::size_t>(rect.width()) * rect.height()) };
-        software::decode_jpeg(backdrop->encoded(), m_backdrop.view());
-        m_painter.use_picture(backdrop->encoded(), m_backdrop.view());
+        software::decode_picture(backdrop->bytes(), m_backdrop.view());
+        m_painter.use_picture(backdrop->bytes(), m_backdrop.view());
         stamp("picture_decoded");
     }
     // 32 rows of the window in each half: the two hold what one band of 64 rows would, and a

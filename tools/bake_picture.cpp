@@ -1,0 +1,41 @@
+// Decodes the window's artwork with the program's own decoder and writes its pixels packed, for
+// the program to unpack at start instead of decoding the JPEG (form/software/packed_pixels.h).
+//   bake_picture IN.jpg OUT.pixels
+
+#include "form/software/jpeg_image.h"
+#include "form/software/packed_pixels.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: bake_picture IN.jpg OUT.pixels\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::vector<std::uint8_t> jpeg;
+    if (in)
+        jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || jpeg.empty()) {
+        std::cerr << "bake_picture: cannot read " << argv[1] << '\n';
+        return 1;
+    }
+    try {
+        form::software::Image image = form::software::decode_jpeg(jpeg);
+        std::vector<std::uint8_t> packed = form::software::pack(image.view());
+        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        if (packed.empty() || !out.flush()) {
+            std::cerr << "bake_picture: cannot write " << argv[2] << '\n';
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "bake_picture: " << argv[1] << ": " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
