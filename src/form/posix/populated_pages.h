@@ -11,3 +11,24 @@ namespace form::posix {
 void populate_for_writing(void* address, std::size_t bytes);
 
 } // namespace form::posix
+
+namespace form::posix {
+
+// Fresh memory for pixels that are about to be written whole: not cleared first, and backed by
+// pages at once (as populate_for_writing does) rather than by a fault for each page.
+class PopulatedPages {
+public:
+    PopulatedPages() = default;
+    explicit PopulatedPages(std::size_t bytes);
+    ~PopulatedPages();
+    PopulatedPages(PopulatedPages&& other) noexcept;
+    PopulatedPages& operator=(PopulatedPages&& other) noexcept;
+
+    void* data() const { return m_address; }
+
+private:
+    void* m_address = nullptr;
+    std::size_t m_bytes = 0;
+};
+
+} // namespace form::posix

@@ -1,5 +1,6 @@
 #include "form/software/picture_pixels.h"
 
+#include "form/posix/populated_pages.h"
 #include "form/software/jpeg_image.h"
 #include "form/software/packed_pixels.h"
 #include "form/software/picture_scaler.h"
@@ -12,11 +13,11 @@ bool unpack_scaled(const PackedPixels& packed, PixelView target)
 {
     if (target.width == packed.width && target.height == packed.height)
         return unpack(packed, target);
-    Image full { packed.width, packed.height,
-        std::vector<Pixel>(static_cast<std::size_t>(packed.width) * packed.height) };
-    if (!unpack(packed, full.view()))
+    posix::PopulatedPages pages(static_cast<std::size_t>(packed.width) * packed.height * sizeof(Pixel));
+    PixelView full { static_cast<Pixel*>(pages.data()), packed.width, packed.height, packed.width };
+    if (!unpack(packed, full))
         return false;
-    scale_picture(full.view(), target);
+    scale_picture(full, target);
     return true;
 }
 

@@ -117,10 +117,10 @@ PixelView RasterPainter::picture(const PictureBytes& bytes, int width, int heigh
         if (cached.data == bytes.jpeg.data() && cached.pixels.width == width && cached.pixels.height == height)
             return cached.pixels;
     }
-    Image image { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
-    decode_picture(bytes, image.view());
-    PixelView pixels = image.view();
-    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(image) });
+    posix::PopulatedPages pages(static_cast<std::size_t>(width) * height * sizeof(Pixel));
+    PixelView pixels { static_cast<Pixel*>(pages.data()), width, height, width };
+    decode_picture(bytes, pixels);
+    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(pages) });
     return pixels;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/painter.h"
+#include "form/posix/populated_pages.h"
 #include "form/software/font_engine.h"
 #include "form/software/pixel_buffer.h"
 
@@ -36,7 +37,7 @@ private:
     struct CachedPicture {
         const std::uint8_t* data;
         PixelView pixels;
-        Image owned; // empty where the picture's owner keeps the pixels
+        posix::PopulatedPages owned; // none where the picture's owner keeps the pixels
     };
     // A line of text as glyphs, and the box their bitmaps fill around the pen. A label measures
     // each line's ink when it lays the line out and draws it soon after, band by band: the line

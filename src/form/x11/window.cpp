@@ -156,10 +156,12 @@ void Window::make_base()
     xcb_connection_t* c = m_connection.get();
     if (const Picture* backdrop = m_form.backdrop()) {
         PixelRect rect = m_form.pixel_rect(*backdrop);
-        m_backdrop = { rect.width(), rect.height(),
-            std::vector<software::Pixel>(static_cast<std::size_t>(rect.width()) * rect.height()) };
-        software::decode_picture(backdrop->bytes(), m_backdrop.view());
-        m_painter.use_picture(backdrop->bytes(), m_backdrop.view());
+        m_backdrop_pages
+            = posix::PopulatedPages(static_cast<std::size_t>(rect.width()) * rect.height() * sizeof(software::Pixel));
+        m_backdrop
+            = { static_cast<software::Pixel*>(m_backdrop_pages.data()), rect.width(), rect.height(), rect.width() };
+        software::decode_picture(backdrop->bytes(), m_backdrop);
+        m_painter.use_picture(backdrop->bytes(), m_backdrop);
         stamp("picture_decoded");
     }
     // 32 rows of the window in each half: the two hold what one band of 64 rows would, and a

@@ -6,6 +6,7 @@
 #include "form/software/pixel_format.h"
 #include "form/software/raster_painter.h"
 #include "form/dirty_region.h"
+#include "form/posix/populated_pages.h"
 #include "form/x11/band_scratch.h"
 #include "form/x11/connection.h"
 
@@ -71,7 +72,9 @@ private:
 
     software::FontEngine m_fonts;
     software::RasterPainter m_painter;
-    software::Image m_backdrop; // the picture under everything, as decoded: what a repaint starts from
+    // The picture under everything, as decoded: what a repaint starts from.
+    posix::PopulatedPages m_backdrop_pages;
+    software::PixelView m_backdrop;
     std::unique_ptr<BandScratch> m_scratch;
     DirtyRegion m_pending; // what is to be shown next
     std::vector<PixelRect> m_bands;
