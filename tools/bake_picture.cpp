@@ -1,9 +1,9 @@
-// Decodes the window's artwork with the program's own decoder and writes its pixels packed, for
-// the program to unpack at start instead of decoding the JPEG (form/software/packed_pixels.h).
+// Decodes the window's artwork with the program's own decoder and writes its pixels, for the
+// program to show instead of decoding the JPEG at start (form/software/decoded_pixels.h).
 //   bake_picture IN.jpg OUT.pixels
 
 #include "form/software/jpeg_image.h"
-#include "form/software/packed_pixels.h"
+#include "form/software/decoded_pixels.h"
 
 #include <fstream>
 #include <iostream>
@@ -26,10 +26,10 @@ int main(int argc, char** argv)
     }
     try {
         form::software::Image image = form::software::decode_jpeg(jpeg);
-        std::vector<std::uint8_t> packed = form::software::pack(image.view());
+        std::vector<std::uint8_t> bytes = form::software::write_decoded(image.view());
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
-        if (packed.empty() || !out.flush()) {
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
             std::cerr << "bake_picture: cannot write " << argv[2] << '\n';
             return 1;
         }

@@ -1,38 +1,37 @@
 #include "form/software/picture_pixels.h"
 
-#include "form/posix/populated_pages.h"
+#include "form/software/decoded_pixels.h"
 #include "form/software/jpeg_image.h"
-#include "form/software/packed_pixels.h"
 #include "form/software/picture_scaler.h"
+
+#include <algorithm>
 
 namespace form::software {
 
-namespace {
-
-bool unpack_scaled(const PackedPixels& packed, PixelView target)
+std::optional<PixelView> built_pixels(const PictureBytes& picture, int width, int height)
 {
-    if (target.width == packed.width && target.height == packed.height)
-        return unpack(packed, target);
-    posix::PopulatedPages pages(static_cast<std::size_t>(packed.width) * packed.height * sizeof(Pixel));
-    PixelView full { static_cast<Pixel*>(pages.data()), packed.width, packed.height, packed.width };
-    if (!unpack(packed, full))
-        return false;
-    scale_picture(full, target);
-    return true;
+    auto decoded = read_decoded(picture.decoded);
+    if (!decoded || decoded->width != width || decoded->height != height)
+        return std::nullopt;
+    return decoded;
 }
-
-} // namespace
 
 void decode_picture(const PictureBytes& picture, PixelView target)
 {
     if (target.width <= 0 || target.height <= 0)
         return;
-    if (auto packed = read_packed(picture.decoded)) {
+    // Bytes that are not sound decoded pixels cannot come from a sound build; the JPEG is there.
+    if (auto decoded = read_decoded(picture.decoded)) {
         // Below the full size the decoder's own reduction is the better filter, where it is there.
-        bool reduce = !decodes_at_full_size(packed->width, packed->height, target) && jpeg_decoder_available();
-        // Damaged packed pixels cannot come from a sound build; the JPEG is there all the same.
-        if (!reduce && unpack_scaled(*packed, target))
+        if (decodes_at_full_size(decoded->width, decoded->height, target) || !jpeg_decoder_available()) {
+            if (target.width == decoded->width && target.height == decoded->height) {
+                for (int y = 0; y < target.height; ++y)
+                    std::copy_n(decoded->row(y), target.width, target.row(y));
+            } else {
+                scale_picture(*decoded, target);
+            }
             return;
+        }
     }
     decode_jpeg(picture.jpeg, target);
 }

@@ -156,11 +156,15 @@ void Window::make_base()
     xcb_connection_t* c = m_connection.get();
     if (const Picture* backdrop = m_form.backdrop()) {
         PixelRect rect = m_form.pixel_rect(*backdrop);
-        m_backdrop_pages
-            = posix::PopulatedPages(static_cast<std::size_t>(rect.width()) * rect.height() * sizeof(software::Pixel));
-        m_backdrop
-            = { static_cast<software::Pixel*>(m_backdrop_pages.data()), rect.width(), rect.height(), rect.width() };
-        software::decode_picture(backdrop->bytes(), m_backdrop);
+        if (auto built = software::built_pixels(backdrop->bytes(), rect.width(), rect.height())) {
+            m_backdrop = *built;
+        } else {
+            m_backdrop_pages = posix::PopulatedPages(
+                static_cast<std::size_t>(rect.width()) * rect.height() * sizeof(software::Pixel));
+            m_backdrop
+                = { static_cast<software::Pixel*>(m_backdrop_pages.data()), rect.width(), rect.height(), rect.width() };
+            software::decode_picture(backdrop->bytes(), m_backdrop);
+        }
         m_painter.use_picture(backdrop->bytes(), m_backdrop);
         stamp("picture_decoded");
     }

@@ -72,7 +72,8 @@ private:
 
     software::FontEngine m_fonts;
     software::RasterPainter m_painter;
-    // The picture under everything, as decoded: what a repaint starts from.
+    // The picture under everything, as decoded: what a repaint starts from, read only. At the
+    // size the build decoded it, the program's own data; else decoded into pages of its own.
     posix::PopulatedPages m_backdrop_pages;
     software::PixelView m_backdrop;
     std::unique_ptr<BandScratch> m_scratch;
