@@ -50,7 +50,7 @@ expected:
 $expected"
 
     depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libc6 libstdc++6 libxcb1 libfreetype6; do
+    for library in libc6 libstdc++6 libxcb1 libxcb-shm0 libfreetype6; do
         echo "$depends" | grep -q "\\b$library\\b" || fail "$package does not depend on $library: $depends"
     done
     # Only a picture reduced below 96 dpi is decoded from its JPEG, and without the decoder it is

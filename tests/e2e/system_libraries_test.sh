@@ -1,22 +1,20 @@
 #!/bin/bash
 # The libraries the program loads only when it needs them, when they cannot be used: without
-# pixman the picture is scaled all the same and one line says so, without the JPEG decoder it is
-# reduced all the same and one line says so; without FreeType the program
-# cannot draw its text and ends at start with one line and status 1. A library that cannot be
-# used is a copy of libxcb under the other library's name, found first: it loads and has none of
-# the functions asked for.
+# The libraries the program loads only when it needs them, when they cannot be used: without
+# pixman the picture is scaled all the same and one line says so, and so is it reduced without the
+# JPEG decoder; without FreeType the program cannot draw its text, and without libxcb or
+# libxcb-shm it cannot use the display: each ends the start with one line that names the
+# library, and status 1.
 #   system_libraries_test.sh PAGEWISE
 set -u
 english=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
 . "$here/../support/checks.sh"
+. "$here/../support/libraries.sh"
 
-xcb=$(ldd "$english" | awk '$1 == "libxcb.so.1" { print $3 }')
-mkdir "$work_dir/no-pixman" "$work_dir/no-freetype" "$work_dir/no-jpeg"
-cp "$xcb" "$work_dir/no-pixman/libpixman-1.so.0"
-cp "$xcb" "$work_dir/no-jpeg/libturbojpeg.so.0"
-cp "$xcb" "$work_dir/no-freetype/libfreetype.so.6"
+unusable_library "$english" "$work_dir/no-pixman" libpixman-1.so.0
+unusable_library "$english" "$work_dir/no-jpeg" libturbojpeg.so.0
 
 start_xserver -screen 0 1600x1200x24
 # pixman scales the picture at 144 dpi (at exactly twice the size, 192 dpi, a filter of the
@@ -55,23 +53,30 @@ says_without_jpeg()
 check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_without_jpeg
 stop_process "$pid"
 
+# The program ends at start, with status 1 and one line: "Pagewise: <the loader's words>".
+ends_at_start_without() { # what, soname, the prefix of its functions' names
+    local what=$1 soname=$2 prefix=$3
+    unusable_library "$english" "$work_dir/no-$what" "$soname"
+    LD_LIBRARY_PATH=$work_dir/no-$what "$english" 2>"$work_dir/stderr" &
+    local pid=$! ended=no status=0
+    track_pid "$pid"
+    ends_within "$pid" 30 && ended=yes
+    check "no $what: the program ends at start" [ "$ended" = yes ]
+    [ "$ended" = yes ] && { wait "$pid"; status=$?; }
+    forget_pid "$pid"
+    check "... with status 1 (got $status)" [ "$status" -eq 1 ]
+    says_without()
+    {
+        [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
+            [[ $(cat "$work_dir/stderr") == "Pagewise: "*"$soname: undefined symbol: $prefix"* ]]
+    }
+    check "... and one line that names the library ($(head -c 300 "$work_dir/stderr"))" says_without
+}
 # A density whose glyphs the program does not carry, so that FreeType draws them.
 echo "Xft.dpi: 100" | xrdb -load
-LD_LIBRARY_PATH=$work_dir/no-freetype "$english" 2>"$work_dir/stderr" &
-pid=$!
-track_pid "$pid"
-ended=no
-ends_within "$pid" 30 && ended=yes
-check "no FreeType: the program ends at start" [ "$ended" = yes ]
-status=0
-[ "$ended" = yes ] && { wait "$pid"; status=$?; }
-forget_pid "$pid"
-check "... with status 1 (got $status)" [ "$status" -eq 1 ]
-says_without_freetype()
-{
-    [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
-        [[ $(cat "$work_dir/stderr") == "Pagewise: "*"libfreetype.so.6: undefined symbol: FT_"* ]]
-}
-check "... and one line that names the library ($(head -c 300 "$work_dir/stderr"))" says_without_freetype
+ends_at_start_without FreeType libfreetype.so.6 FT_
+# The display's own libraries, loaded at connect.
+ends_at_start_without libxcb libxcb.so.1 xcb_
+ends_at_start_without libxcb-shm libxcb-shm.so.0 xcb_shm_
 
 checks_summary

@@ -8,6 +8,7 @@ english=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
 . "$here/../support/checks.sh"
+. "$here/../support/libraries.sh"
 absent_compositor="pagewise-absent-$$"
 
 start_xserver
@@ -24,10 +25,9 @@ check "no compositor and no X display: status 1 (got $status)" [ "$status" -eq 1
 check "... with one line that names the compositor ($(head -c 200 "$work_dir/stderr"))" \
     [ "$(cat "$work_dir/stderr")" = "Pagewise: cannot connect to the Wayland compositor \"$absent_compositor\"" ]
 
-# A library under the client library's name that has none of its functions, found first: a copy
-# of libxcb. The program is not linked against the client library, so only the loader meets it.
-mkdir "$work_dir/lib"
-cp "$(ldd "$english" | awk '$1 == "libxcb.so.1" { print $3 }')" "$work_dir/lib/libwayland-client.so.0"
+# A library under the client library's name that has none of its functions, found first. The
+# program is not linked against the client library, so only the loader meets it.
+unusable_library "$english" "$work_dir/lib" libwayland-client.so.0
 XDG_RUNTIME_DIR=$work_dir WAYLAND_DISPLAY=$absent_compositor LD_LIBRARY_PATH=$work_dir/lib "$english" \
     2>"$work_dir/stderr" &
 pid=$!

@@ -4,7 +4,8 @@
 # the page renderer's picture at output scale 1 and at scale 2 (at 192 dpi); the compositor's
 # close request ends the program with status 0; a handler's failure is said on stderr and in a
 # box of its own, whose OK ends the program with status 1; a killed compositor ends it within a
-# second with one line on stderr.
+# second with one line on stderr. A native client maps no X library, and one whose libxcb and
+# libxcb-shm cannot be used works all the same.
 #   sway_test.sh PAGEWISE ZIDUDAZO PAGEWISE-PAGES VIRTUAL-POINTER FAILING-VIEWER
 set -u
 english=$1
@@ -18,6 +19,7 @@ end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
 . "$here/../support/xserver.sh"
 . "$here/../support/compositor.sh"
 . "$here/../support/checks.sh"
+. "$here/../support/libraries.sh"
 
 for program in "$english" "$german" "$virtual_pointer" "$failing_viewer"; do
     if ! wayland_user_can_run "$program"; then
@@ -145,6 +147,14 @@ run_program() { # binary, name, edition
     read_window "$pid"
     check "$name: at scale 2 still 639x478 logical pixels (got ${width}x$height)" [ "${width}x$height" = 639x478 ]
     walk_all_pages "$name" "$edition"
+    # The X11 backend's libraries are loaded only when it connects to a display. (sway frames
+    # the window: libdecor's plugin, which draws with a library that is linked against libxcb,
+    # stays unloaded.)
+    local library
+    for library in libxcb libXau libXdmcp; do
+        check "$name: after every page at both scales, $library is not mapped" \
+            eval '! grep -q "/$library[^/]*\.so" "/proc/$pid/maps"'
+    done
     if [ "$edition" = en ] && [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
         # The window with sway's frame around it (a 2-pixel border, a title bar of 25 above).
         click_at 258 24
@@ -172,10 +182,14 @@ run_program "$english" Pagewise en
 run_program "$german" Zidudazo de
 
 # Two outputs of different scales: moved onto the one at scale 2 the window is drawn anew at
-# 192 dpi, moved back at 96 dpi again.
+# 192 dpi, moved back at 96 dpi again. The program finds a libxcb and a libxcb-shm that it could
+# not use first, which a Wayland start never loads.
 $wayland_user swaymsg -q create_output
 $wayland_user swaymsg -q output HEADLESS-2 resolution 1344x1064 position 1344 0 scale 2
-$wayland_user "$english" 2>"$work_dir/stderr" &
+no_xcb=$compositor_runtime/no-xcb
+unusable_library "$english" "$no_xcb" libxcb.so.1
+unusable_library "$english" "$no_xcb" libxcb-shm.so.0
+$wayland_user LD_LIBRARY_PATH="$no_xcb" "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
 wait_until_placed "$pid"
@@ -200,6 +214,7 @@ moved_to() { # output, left edge, scale
 }
 check "moved to an output at scale 2, drawn at 192 dpi" moved_to HEADLESS-2 1344 2
 check "moved back to the output at scale 1, drawn at 96 dpi" moved_to HEADLESS-1 0 1
+check "... with an unusable libxcb and libxcb-shm found first, nothing on stderr" [ ! -s "$work_dir/stderr" ]
 stop_process "$pid"
 
 # A handler that fails: the first property access of a click on Interface. The failure is said

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // System libraries that the program loads the first time it needs them instead of at start, so
 // that a start that never needs one never maps it: each costs time before main() and resident
@@ -85,9 +86,45 @@ template<class Table> const Table& required_library()
     return *loaded.functions;
 }
 
+namespace detail {
+
+// The table a member of it belongs to.
+template<class> struct TableOf;
+template<class Member, class Table> struct TableOf<Member Table::*> {
+    using type = Table;
+};
+
+} // namespace detail
+
+// One function of a required library, called as the function itself would be: a library's
+// header can give each of its function names one of these within a namespace of the program's
+//
+//   inline constexpr posix::RequiredFunction<&FreeType::FT_Init_FreeType> FT_Init_FreeType {};
+//
+// so that the calling code there reads as if it were linked. As a variable rather than a
+// function, the name also keeps argument-dependent lookup from finding the header's declaration.
+template<auto function> struct RequiredFunction {
+    template<class... Arguments> auto operator()(Arguments&&... arguments) const
+    {
+        using Table = typename detail::TableOf<decltype(function)>::type;
+        return (required_library<Table>().*function)(std::forward<Arguments>(arguments)...);
+    }
+};
+
+// One variable of a required library (a table's member for it is the address dlsym gives), taken
+// by its address as the variable itself would be: `&name` is the loaded library's variable.
+template<auto variable> struct RequiredVariable {
+    auto operator&() const
+    {
+        using Table = typename detail::TableOf<decltype(variable)>::type;
+        return required_library<Table>().*variable;
+    }
+};
+
 } // namespace form::posix
 
-// One member per function of FUNCTIONS, typed from the declaration the library's header gives.
+// One member per function of FUNCTIONS, typed from the declaration the library's header gives (a
+// variable's member is its address).
 #define PAGEWISE_SYSTEM_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
 // Resolves one member by its name; a table's resolve() is these joined by &&.
 #define PAGEWISE_SYSTEM_FUNCTION_FIND(name) &&find(name, #name)

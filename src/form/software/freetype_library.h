@@ -6,8 +6,6 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
-#include <utility>
-
 // FreeType, loaded the first time a glyph has to be measured or rasterised rather than at start,
 // so that a start whose glyphs are all known already never maps it. The font engine calls
 // FreeType's functions by the names its header gives them: within form::software each of these
@@ -24,21 +22,7 @@ namespace form::software {
 
 PAGEWISE_SYSTEM_LIBRARY(FreeType, "libfreetype.so.6", PAGEWISE_FREETYPE_FUNCTIONS);
 
-namespace freetype {
-
-// One of the loaded library's functions, called as the function itself would be. As a variable
-// rather than a function, its name also keeps argument-dependent lookup from finding the
-// header's declaration of the same name.
-template<auto function> struct Call {
-    template<class... Arguments> auto operator()(Arguments&&... arguments) const
-    {
-        return (posix::required_library<FreeType>().*function)(std::forward<Arguments>(arguments)...);
-    }
-};
-
-} // namespace freetype
-
-#define PAGEWISE_FREETYPE_CALL(name) inline constexpr freetype::Call<&FreeType::name> name {};
+#define PAGEWISE_FREETYPE_CALL(name) inline constexpr posix::RequiredFunction<&FreeType::name> name {};
 PAGEWISE_FREETYPE_FUNCTIONS(PAGEWISE_FREETYPE_CALL)
 #undef PAGEWISE_FREETYPE_CALL
 

@@ -4,8 +4,7 @@
 #include "form/software/pixel_buffer.h"
 #include "form/software/pixel_format.h"
 #include "form/x11/image_buffer.h"
-
-#include <xcb/xcb.h>
+#include "form/x11/xcb_library.h"
 
 #include <array>
 #include <cstddef>

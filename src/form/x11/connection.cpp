@@ -1,8 +1,5 @@
 #include "form/x11/connection.h"
 
-#include <xcb/bigreq.h>
-#include <xcb/shm.h>
-
 #include <cstdlib>
 #include <cmath>
 #include <memory>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "form/x11/visual.h"
-
-#include <xcb/xcb.h>
+#include "form/x11/xcb_library.h"
 
 #include <array>
 #include <cstdint>

@@ -2,8 +2,6 @@
 
 #include "form/posix/populated_pages.h"
 
-#include <xcb/shm.h>
-
 #include <sys/ipc.h>
 #include <sys/shm.h>
 

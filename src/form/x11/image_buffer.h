@@ -3,8 +3,7 @@
 #include "form/geometry.h"
 #include "form/software/pixel_buffer.h"
 #include "form/software/pixel_format.h"
-
-#include <xcb/xcb.h>
+#include "form/x11/xcb_library.h"
 
 #include <cstdint>
 #include <vector>

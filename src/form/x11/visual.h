@@ -1,8 +1,7 @@
 #pragma once
 
 #include "form/software/pixel_format.h"
-
-#include <xcb/xcb.h>
+#include "form/x11/xcb_library.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,8 +9,7 @@
 #include "form/posix/populated_pages.h"
 #include "form/x11/band_scratch.h"
 #include "form/x11/connection.h"
-
-#include <xcb/xcb.h>
+#include "form/x11/xcb_library.h"
 
 #include <memory>
 #include <vector>
