@@ -58,6 +58,9 @@ run_program() { # binary, class, edition
     check "$class: window icon" grep -q "Icon (48 x 48)" <<<"$(xprop -id "$window" _NET_WM_ICON | head -n 3)"
 
     check "$class: start-up as rendered" shows_rendered "$class-start" "$edition" start-up
+    # The server offers shared memory, and the program found the extension (its id is taken
+    # from libxcb-shm, loaded at connect): the frame's scratch is a System V segment.
+    check "$class: the frame goes through shared memory" grep -q SYSV "/proc/$pid/maps"
     local start="$work/$class-start.png"
     for x in 16 117 218 318 419 520; do
         check "$class: topic caption at $x" has_text "$start" "$x" 16 81 17
