@@ -38,15 +38,16 @@ Connection::Connection()
     }
     try {
         m_visual = screen_visual(m_connection, m_screen);
+        // Asked now, answered with the first reply the program waits for (the density): the
+        // window's scratch and its puts then need no round trips of their own to learn them.
+        // The shared-memory extension's id is libxcb-shm's, loaded here: it may be missing.
+        xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
+        xcb_prefetch_extension_data(m_connection, &xcb_big_requests_id);
     } catch (...) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         throw;
     }
-    // Asked now, answered with the first reply the program waits for (the density): the
-    // window's scratch and its puts then need no round trips of their own to learn them.
-    xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
-    xcb_prefetch_extension_data(m_connection, &xcb_big_requests_id);
 }
 
 Connection::~Connection()
