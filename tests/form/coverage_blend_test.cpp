@@ -36,31 +36,47 @@ TEST(CoverageBlend, EqualsTheDivisionForEveryValueColourAndCoverage)
     EXPECT_EQ(wrong, 0);
 }
 
-// A row of every coverage, then runs of 0, of 255 and of any coverage, at offsets and lengths
-// that start and end runs anywhere: the pixels blended are those of the blend one by one; the
-// others are left as they were.
-TEST(CoverageBlend, ARowBlendsAsEachPixelAlone)
+// Rows of every coverage, then runs of 0, of 255 and of any coverage, at offsets and widths that
+// start and end runs anywhere and leave every remainder of four and of eight pixels at a row's
+// end, in a target wider than the glyph: every way of blending this processor has gives the
+// pixels of the blend one by one, and leaves the others as they were, beside the glyph too.
+TEST(CoverageBlend, EveryWayOfBlendingRowsBlendsAsEachPixelAlone)
 {
+    constexpr int coverage_stride = 600;
+    constexpr int rows = 3;
+    constexpr int target_stride = coverage_stride + 16;
     std::mt19937 random(7);
-    std::vector<std::uint8_t> coverage(600);
+    std::vector<std::uint8_t> coverage(coverage_stride * rows);
     for (std::size_t i = 0; i < coverage.size(); ++i) {
+        std::size_t x = i % coverage_stride;
+        std::size_t y = i / coverage_stride;
         int run = static_cast<int>(i / 9) % 3;
-        coverage[i] = static_cast<std::uint8_t>(i < 256 ? i : run == 0 ? 0 : run == 1 ? 255 : random());
+        if (x < 256)
+            coverage[i] = static_cast<std::uint8_t>(x + y);
+        else
+            coverage[i] = static_cast<std::uint8_t>(run == 0 ? 0 : run == 1 ? 255 : random());
     }
-    std::vector<Pixel> before(coverage.size());
+    std::vector<Pixel> before(static_cast<std::size_t>(target_stride) * rows);
     for (Pixel& p : before)
         p = static_cast<Pixel>(random());
-    for (Pixel colour : { Pixel { 0xffc080 }, Pixel { 0x000000 }, Pixel { 0xffffff }, Pixel { 0x123456 } }) {
-        for (int start : { 0, 1, 3 }) {
-            for (int count : { 0, 1, 3, 4, 5, 17, 296, 596 }) {
-                std::vector<Pixel> row = before;
-                form::software::blend_coverage_row(row.data() + start, coverage.data() + start, count, colour);
-                for (std::size_t i = 0; i < row.size(); ++i) {
-                    bool inside = static_cast<int>(i) >= start && static_cast<int>(i) < start + count;
-                    Pixel expected = inside && coverage[i] != 0
-                        ? form::software::blend_coverage(before[i], colour, coverage[i])
-                        : before[i];
-                    ASSERT_EQ(row[i], expected) << "pixel " << i << " of " << start << "+" << count;
+    ASSERT_FALSE(form::software::coverage_blenders().empty());
+    for (const auto& blender : form::software::coverage_blenders()) {
+        for (Pixel colour : { Pixel { 0xffc080 }, Pixel { 0x000000 }, Pixel { 0xffffff }, Pixel { 0x123456 } }) {
+            for (int start : { 0, 1, 3, 5 }) {
+                for (int width : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 17, 296, 595 }) {
+                    std::vector<Pixel> target = before;
+                    blender.blend(target.data() + start, target_stride, coverage.data() + start, coverage_stride, width,
+                        rows, colour);
+                    for (std::size_t i = 0; i < target.size(); ++i) {
+                        int x = static_cast<int>(i) % target_stride;
+                        std::size_t y = i / target_stride;
+                        bool inside = x >= start && x < start + width;
+                        std::uint8_t alpha = inside ? coverage[y * coverage_stride + static_cast<std::size_t>(x)] : 0;
+                        Pixel expected
+                            = alpha != 0 ? form::software::blend_coverage(before[i], colour, alpha) : before[i];
+                        ASSERT_EQ(target[i], expected)
+                            << blender.name << ": pixel " << x << " of row " << y << ", " << start << "+" << width;
+                    }
                 }
             }
         }

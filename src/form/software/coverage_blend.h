@@ -2,12 +2,9 @@
 
 #include "form/software/pixel_buffer.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <span>
 
 namespace form::software {
 
@@ -32,55 +29,21 @@ inline Pixel blend_coverage(Pixel dst, Pixel colour, unsigned alpha)
     return static_cast<Pixel>(((q >> 16) & 0xff0000) | ((q >> 8) & 0xff00) | (q & 0xff));
 }
 
-// One row of a glyph laid over count pixels: the same blend, pixel for pixel, where the coverage
-// is not 0. Four pixels at a time where the processor has 128-bit integer vectors (every x86-64
-// has): four coverage bytes of 0 leave their pixels alone at once, four of 255 (inside a stem,
-// large at high densities) make them the colour.
-inline void blend_coverage_row(Pixel* row, const std::uint8_t* coverage, int count, Pixel colour)
-{
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i rounding = _mm_set1_epi16(127);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i rgb = _mm_set1_epi32(0x00ffffff);
-    const __m128i solid = _mm_set1_epi32(static_cast<int>(colour & 0x00ffffff));
-    // Two pixels in 16-bit lanes, each lane's coverage alpha beside them.
-    auto blend_two = [&](__m128i dst16, __m128i alpha16) {
-        __m128i x16 = _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(dst16, _mm_sub_epi16(full, alpha16)), _mm_mullo_epi16(colour16, alpha16)),
-            rounding);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x16, one), _mm_srli_epi16(x16, 8)), 8);
-    };
-    for (; x + 4 <= count; x += 4) {
-        std::uint32_t four;
-        std::memcpy(&four, coverage + x, sizeof four);
-        if (four == 0)
-            continue;
-        if (four == 0xffffffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), solid);
-            continue;
-        }
-        // Each pixel's alpha in all four of its bytes, then widened beside its channels.
-        __m128i alpha8 = _mm_cvtsi32_si128(static_cast<int>(four));
-        alpha8 = _mm_unpacklo_epi8(alpha8, alpha8);
-        alpha8 = _mm_unpacklo_epi16(alpha8, alpha8);
-        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        __m128i low = blend_two(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(alpha8, zero));
-        __m128i high = blend_two(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(alpha8, zero));
-        __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), rgb);
-        // Where the coverage is 0 the pixel stays as it was, its top byte too.
-        __m128i untouched = _mm_cmpeq_epi32(alpha8, zero);
-        blended = _mm_or_si128(_mm_and_si128(untouched, dst), _mm_andnot_si128(untouched, blended));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), blended);
-    }
-#endif
-    for (; x < count; ++x) {
-        if (coverage[x] != 0)
-            row[x] = blend_coverage(row[x], colour, coverage[x]);
-    }
-}
+// A glyph's coverage, width by rows bytes (rows coverage_stride apart), laid over as many pixels
+// of the target (rows target_stride pixels apart): the same blend, pixel for pixel, where the
+// coverage is not 0; the other pixels are left as they are, their top byte too. Done several
+// pixels at a time, the ends of the rows included, as widely as the processor can.
+void blend_coverage_rows(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
+    std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour);
+
+// Each way this processor can do it, widest last (the last is the one used), to be held to the
+// blend above pixel for pixel.
+using CoverageBlender = void (*)(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
+    std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour);
+struct CoverageBlenderKind {
+    const char* name;
+    CoverageBlender blend;
+};
+std::span<const CoverageBlenderKind> coverage_blenders();
 
 } // namespace form::software

@@ -159,10 +159,12 @@ void RasterPainter::draw_text(const FontSpec& font, std::u16string_view text, Po
         int left = pen.x + glyph.x + bitmap.left;
         int top = pen.y - bitmap.top;
         PixelRect area = intersect(clip, PixelRect { left, top, left + bitmap.width, top + bitmap.height });
-        for (int y = area.top; y < area.bottom; ++y) {
-            const std::uint8_t* coverage = bitmap.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * bitmap.width;
-            blend_coverage_row(at(area.left, y), coverage + (area.left - left), area.width(), colour);
-        }
+        if (area.empty())
+            continue;
+        const std::uint8_t* coverage
+            = bitmap.coverage.data() + static_cast<std::ptrdiff_t>(area.top - top) * bitmap.width + (area.left - left);
+        blend_coverage_rows(
+            at(area.left, area.top), m_target.stride, coverage, bitmap.width, area.width(), area.height(), colour);
     }
 }
 
