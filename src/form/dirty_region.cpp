@@ -71,13 +71,23 @@ std::span<const PixelRect> DirtyRegion::rects() const
     return m_union;
 }
 
-void DirtyRegion::bands(int rows, std::vector<PixelRect>& out) const
+void DirtyRegion::bands(std::size_t room, std::vector<PixelRect>& out) const
 {
     out.clear();
-    rows = std::max(rows, 1);
+    std::size_t left = room; // in the space being filled
     for (const PixelRect& r : rects()) {
-        for (int top = r.top; top < r.bottom; top += rows)
-            out.push_back({ r.left, top, r.right, std::min(r.bottom, top + rows) });
+        auto width = static_cast<std::size_t>(r.width());
+        for (int top = r.top; top < r.bottom;) {
+            std::size_t rows = left / width;
+            if (rows == 0) {
+                left = room;
+                rows = std::max<std::size_t>(room / width, 1);
+            }
+            int bottom = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(r.bottom - top), rows)) + top;
+            out.push_back({ r.left, top, r.right, bottom });
+            left -= std::min(left, width * static_cast<std::size_t>(bottom - top));
+            top = bottom;
+        }
     }
 }
 

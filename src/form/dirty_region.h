@@ -2,6 +2,7 @@
 
 #include "form/geometry.h"
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -18,9 +19,12 @@ public:
     std::span<const PixelRect> rects() const;
     // One rectangle around all of it, for a backend that repaints a single area.
     PixelRect bounds() const;
-    // The rectangles cut into bands of at most `rows` rows: a band is painted, then handed on
-    // while the next is painted.
-    void bands(int rows, std::vector<PixelRect>& out) const;
+    // The rectangles cut into bands, top to bottom, that fill spaces of `room` pixels one after
+    // another, as a scratch of that size is filled: a band is painted there, then handed on while
+    // the next is painted. Each band has as many rows as fit in what is left of the space; a new
+    // space is begun where not one row fits. A band that fills a space only in part leaves the
+    // rest to the next one, so that a space is handed on full, not once for every rectangle.
+    void bands(std::size_t room, std::vector<PixelRect>& out) const;
 
 private:
     std::vector<PixelRect> m_added;

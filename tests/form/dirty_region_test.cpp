@@ -59,15 +59,33 @@ TEST(DirtyRegion, HandsOutTheExactUnionInDisjointRectangles)
     }
 }
 
-TEST(DirtyRegion, BandsCoverEachRectangleTopToBottom)
+// Bands fill spaces of the room given one after another: a rectangle's first band takes what is
+// left of the space the one before began, and a band that would not fit begins a new space.
+TEST(DirtyRegion, BandsFillEachSpaceBeforeTheNext)
 {
-    DirtyRegion region;
-    region.add({ 0, 0, 10, 300 });
-    region.add({ 50, 500, 60, 510 });
-    std::vector<PixelRect> bands;
-    region.bands(128, bands);
-    EXPECT_EQ(bands,
-        (std::vector<PixelRect> { { 0, 0, 10, 128 }, { 0, 128, 10, 256 }, { 0, 256, 10, 300 }, { 50, 500, 60, 510 } }));
+    struct Case {
+        std::vector<PixelRect> added;
+        std::size_t room;
+        std::vector<PixelRect> bands;
+    };
+    const std::vector<Case> cases {
+        // 128 rows of the narrow rectangle to a space; its last 44 rows leave room for the other.
+        { { { 0, 0, 10, 300 }, { 50, 500, 60, 510 } }, 1280,
+            { { 0, 0, 10, 128 }, { 0, 128, 10, 256 }, { 0, 256, 10, 300 }, { 50, 500, 60, 510 } } },
+        // 500 of 1000 pixels used: 16 rows of width 30 fit after them, the other 24 in a new space.
+        { { { 0, 0, 10, 50 }, { 0, 100, 30, 140 } }, 1000,
+            { { 0, 0, 10, 50 }, { 0, 100, 30, 116 }, { 0, 116, 30, 140 } } },
+        // Wider than the room: a row at a time, never none.
+        { { { 0, 0, 10, 3 } }, 4, { { 0, 0, 10, 1 }, { 0, 1, 10, 2 }, { 0, 2, 10, 3 } } },
+    };
+    for (const Case& c : cases) {
+        DirtyRegion region;
+        for (const PixelRect& r : c.added)
+            region.add(r);
+        std::vector<PixelRect> bands;
+        region.bands(c.room, bands);
+        EXPECT_EQ(bands, c.bands) << "room " << c.room;
+    }
 }
 
 } // namespace

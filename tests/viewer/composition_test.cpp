@@ -12,12 +12,13 @@
 namespace {
 
 // What the window does after a change: only the region the form reports dirty is painted over
-// the last frame, in bands (here of 7 rows, which cut every line of text somewhere).
+// the last frame, in bands (here filling spaces of 2500 pixels, a few rows of the widest text:
+// every line of text is cut somewhere, at every height within it).
 void paint_changes_in_bands(form::headless::Screen& screen)
 {
     form::DirtyRegion dirty = screen.form().take_dirty(screen.painter());
     std::vector<form::PixelRect> bands;
-    dirty.bands(7, bands);
+    dirty.bands(2500, bands);
     for (const form::PixelRect& band : bands)
         screen.form().paint(screen.painter(), band);
 }

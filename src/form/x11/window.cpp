@@ -203,9 +203,9 @@ void Window::update()
 
 void Window::show_pending()
 {
-    // A band of at most a half's rows, as wide as the window at most, fits in a half.
-    const int rows = static_cast<int>(m_scratch->half_size() / static_cast<std::size_t>(m_width));
-    m_pending.bands(rows, m_bands);
+    // Bands that fill each half of the scratch before the next is begun: a half is handed to the
+    // server, and waited for, as seldom as the pixels allow.
+    m_pending.bands(m_scratch->half_size(), m_bands);
     m_pending = {};
     for (const PixelRect& band : m_bands) {
         software::PixelView piece = m_scratch->reserve(band.width(), band.height());
