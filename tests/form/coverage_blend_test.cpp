@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -76,6 +77,39 @@ TEST(CoverageBlend, EveryWayOfBlendingRowsBlendsAsEachPixelAlone)
                             = alpha != 0 ? form::software::blend_coverage(before[i], colour, alpha) : before[i];
                         ASSERT_EQ(target[i], expected)
                             << blender.name << ": pixel " << x << " of row " << y << ", " << start << "+" << width;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Glyph bitmaps as the font engine makes them, each row right after the one before and nothing
+// around them: the ends of the rows are read whole only where the bitmap holds the bytes (a
+// sanitizer build sees a read past either end), and give the same pixels.
+TEST(CoverageBlend, TightBitmapsOfEverySmallSize)
+{
+    std::mt19937 random(11);
+    for (const auto& blender : form::software::coverage_blenders()) {
+        for (int width = 1; width <= 17; ++width) {
+            for (int rows = 1; rows <= 4; ++rows) {
+                auto bitmap = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(width * rows));
+                for (int i = 0; i < width * rows; ++i)
+                    bitmap[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 3 == 0 ? 0 : random());
+                const int stride = width + 3;
+                std::vector<Pixel> before(static_cast<std::size_t>(stride * rows));
+                for (Pixel& p : before)
+                    p = static_cast<Pixel>(random());
+                std::vector<Pixel> target = before;
+                blender.blend(target.data(), stride, bitmap.get(), width, width, rows, 0x204060);
+                for (int y = 0; y < rows; ++y) {
+                    for (int x = 0; x < stride; ++x) {
+                        auto i = static_cast<std::size_t>(y * stride + x);
+                        std::uint8_t alpha = x < width ? bitmap[static_cast<std::size_t>(y * width + x)] : 0;
+                        Pixel expected
+                            = alpha != 0 ? form::software::blend_coverage(before[i], 0x204060, alpha) : before[i];
+                        ASSERT_EQ(target[i], expected)
+                            << blender.name << ": " << width << " x " << rows << ", pixel " << x << "," << y;
                     }
                 }
             }

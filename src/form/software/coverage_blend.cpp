@@ -1,5 +1,6 @@
 #include "form/software/coverage_blend.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -23,26 +24,52 @@ namespace {
     }
 }
 
-// The coverage bytes of the last count pixels of a row, fewer than a vector holds, in the low bytes
-// of a word whose other bytes are 0. The word is read whole where the glyph's bitmap goes on for
-// as many bytes (only its last row or so ends too soon), else byte by byte.
-template<typename Word> Word coverage_of_last(const std::uint8_t* coverage, int count, std::ptrdiff_t bytes_left)
-{
-    Word bytes = 0;
-    if (bytes_left >= static_cast<std::ptrdiff_t>(sizeof bytes)) {
-        std::memcpy(&bytes, coverage, sizeof bytes);
-        return bytes & ((Word { 1 } << (8 * count)) - 1);
+// The coverage of the last pixels of each row, fewer than a vector holds, in the low bytes of a
+// word whose other bytes are 0. The word is read at once where the glyph's bitmap holds a whole
+// word from there on (every row but the last one or few), its bytes past the row then cleared;
+// else, where it holds a whole word up to the row's end (every row but the first one or few),
+// that word is read and shifted down; else it is put together byte by byte.
+template<typename Word> class RowEnds {
+public:
+    // The last count pixels of rows of width pixels, coverage_stride bytes apart.
+    RowEnds(int count, int width, int rows, std::ptrdiff_t coverage_stride)
+        : m_count(count)
+        , m_kept(count > 0 ? (Word { 1 } << (8 * count)) - 1 : 0)
+    {
+        constexpr auto word = static_cast<std::ptrdiff_t>(sizeof(Word));
+        std::ptrdiff_t stride = std::max<std::ptrdiff_t>(coverage_stride, 1);
+        // Forward: the rows below must hold what the word takes past the row's end.
+        std::ptrdiff_t rows_below = (word - count + stride - 1) / stride;
+        m_forward_rows = std::max<std::ptrdiff_t>(rows - rows_below, 0);
+        // Backward: the rows above and this one must hold the word up to the row's end.
+        m_backward_from = std::max<std::ptrdiff_t>((word - width + stride - 1) / stride, 0);
     }
-    for (int i = count - 1; i >= 0; --i)
-        bytes = static_cast<Word>(bytes << 8 | coverage[i]);
-    return bytes;
-}
 
-// The bytes from a row's x-th on to the end of the last row blended.
-inline std::ptrdiff_t bytes_left(int x, int y, int width, int rows, std::ptrdiff_t coverage_stride)
-{
-    return static_cast<std::ptrdiff_t>(rows - 1 - y) * coverage_stride + (width - x);
-}
+    int count() const { return m_count; }
+
+    // The last pixels' coverage in row y, from where they start.
+    Word of(const std::uint8_t* coverage, int y) const
+    {
+        Word bytes = 0;
+        if (y < m_forward_rows) {
+            std::memcpy(&bytes, coverage, sizeof bytes);
+            return bytes & m_kept;
+        }
+        if (y >= m_backward_from) {
+            std::memcpy(&bytes, coverage + m_count - sizeof bytes, sizeof bytes);
+            return bytes >> (8 * (sizeof bytes - static_cast<std::size_t>(m_count)));
+        }
+        for (int i = m_count - 1; i >= 0; --i)
+            bytes = static_cast<Word>(bytes << 8 | coverage[i]);
+        return bytes;
+    }
+
+private:
+    int m_count;
+    Word m_kept;
+    std::ptrdiff_t m_forward_rows;
+    std::ptrdiff_t m_backward_from;
+};
 
 #if defined(__x86_64__)
 
@@ -115,9 +142,10 @@ void blend_four_at_a_time(Pixel* target, std::ptrdiff_t target_stride, const std
     std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour)
 {
     const FourWide four_wide(colour);
+    const int whole = width & ~3;
+    const RowEnds<std::uint32_t> ends(width - whole, width, rows, coverage_stride);
     for (int y = 0; y < rows; ++y, target += target_stride, coverage += coverage_stride) {
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
+        for (int x = 0; x < whole; x += 4) {
             std::uint32_t four;
             std::memcpy(&four, coverage + x, sizeof four);
             // Four of 0 leave their pixels alone; four of 255 (inside a stem, large at high
@@ -128,12 +156,10 @@ void blend_four_at_a_time(Pixel* target, std::ptrdiff_t target_stride, const std
             _mm_storeu_si128(
                 pixels, four == 0xffffffff ? four_wide.solid() : four_wide.blend(_mm_loadu_si128(pixels), four));
         }
-        if (int rest = width - x; rest > 0) {
-            auto last
-                = coverage_of_last<std::uint32_t>(coverage + x, rest, bytes_left(x, y, width, rows, coverage_stride));
-            if (last != 0)
-                store_last(target + x, four_wide.blend(load_last(target + x, rest), last), rest);
-        }
+        if (ends.count() == 0)
+            continue;
+        if (std::uint32_t last = ends.of(coverage + whole, y); last != 0)
+            store_last(target + whole, four_wide.blend(load_last(target + whole, ends.count()), last), ends.count());
     }
 }
 
@@ -194,10 +220,12 @@ PAGEWISE_AVX2 void blend_eight_at_a_time(Pixel* target, std::ptrdiff_t target_st
     std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour)
 {
     const EightWide eight_wide(colour);
-    const __m256i lane_index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int whole = width & ~7;
+    const RowEnds<std::uint64_t> ends(width - whole, width, rows, coverage_stride);
+    const __m256i inside
+        = _mm256_cmpgt_epi32(_mm256_set1_epi32(ends.count()), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (int y = 0; y < rows; ++y, target += target_stride, coverage += coverage_stride) {
-        int x = 0;
-        for (; x + 8 <= width; x += 8) {
+        for (int x = 0; x < whole; x += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, coverage + x, sizeof eight);
             if (eight == 0)
@@ -207,13 +235,10 @@ PAGEWISE_AVX2 void blend_eight_at_a_time(Pixel* target, std::ptrdiff_t target_st
                 eight == ~std::uint64_t { 0 } ? eight_wide.solid()
                                               : eight_wide.blend(_mm256_loadu_si256(pixels), eight));
         }
-        if (int rest = width - x; rest > 0) {
-            auto last
-                = coverage_of_last<std::uint64_t>(coverage + x, rest, bytes_left(x, y, width, rows, coverage_stride));
-            if (last == 0)
-                continue;
-            __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lane_index);
-            auto* pixels = reinterpret_cast<int*>(target + x);
+        if (ends.count() == 0)
+            continue;
+        if (std::uint64_t last = ends.of(coverage + whole, y); last != 0) {
+            auto* pixels = reinterpret_cast<int*>(target + whole);
             _mm256_maskstore_epi32(pixels, inside, eight_wide.blend(_mm256_maskload_epi32(pixels, inside), last));
         }
     }
