@@ -85,7 +85,7 @@ const RasterPainter::Run& RasterPainter::run(const FontSpec& font, std::u16strin
     // The lines of the pages shown lately; a window shows one page at a time, so the runs are
     // forgotten wholesale once many more have gathered than a page has lines.
     constexpr std::size_t most_runs = 512;
-    auto found = m_runs.find(std::u16string(text));
+    auto found = m_runs.find(text);
     if (found != m_runs.end() && found->second.font == font)
         return found->second;
     if (m_runs.size() >= most_runs) {

@@ -6,8 +6,11 @@
 #include "form/software/pixel_buffer.h"
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -59,7 +62,17 @@ private:
     PixelView m_target;
     Point m_origin;
     std::vector<CachedPicture> m_pictures; // few: a form has one or two pictures
-    std::unordered_map<std::u16string, Run> m_runs;
+    // A line is looked for by its text where it lies, not by a copy made for each look-up, and
+    // compared as bytes.
+    struct LineText {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view> {}(text); }
+        bool operator()(std::u16string_view a, std::u16string_view b) const
+        {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+        }
+    };
+    std::unordered_map<std::u16string, Run, LineText, LineText> m_runs;
     struct Measured {
         FontSpec font;
         std::u16string text;
