@@ -51,7 +51,7 @@ struct FontEngine::Sized {
     FontMetrics metrics;
     std::unordered_map<unsigned, GlyphBitmap> bitmaps;
     std::unordered_map<unsigned, long> advances; // 26.6 pixels, by glyph
-    std::vector<ShapedGlyph> shaped;
+    std::vector<ShapedGlyph> shaped;             // the text shaped last where its caller keeps no glyphs
 
     // The manual's text is Latin: for the characters below 256 the baked glyph is looked up
     // once per size, not searched for in the baked tables per character and per pair. A slot
@@ -156,10 +156,12 @@ struct FontEngine::Sized {
 
     // Text of the manual is Latin: one glyph per character from the character map, its
     // advance, and the pair kerning the face carries. Each glyph keeps the code unit it came
-    // from, a surrogate pair counting as one character.
-    void shape(std::u16string_view text)
+    // from, a surrogate pair counting as one character. Into the caller's vector, which may be
+    // kept with the text, or into this size's own.
+    void shape(std::u16string_view text, std::vector<ShapedGlyph>& out)
     {
-        shaped.clear();
+        out.clear();
+        out.reserve(text.size());
         unsigned previous = 0;
         std::uint16_t previous_slot = no_slot;
         long pen = 0;
@@ -171,7 +173,7 @@ struct FontEngine::Sized {
             if (previous && glyph)
                 pen += previous_slot != no_slot && slot != no_slot ? baked_kerning(previous_slot, glyph)
                                                                    : kerning(previous, glyph);
-            shaped.push_back({ glyph, first, pen });
+            out.push_back({ glyph, first, pen });
             pen += slot != no_slot ? baked->glyphs[slot].advance : advance(glyph);
             previous = glyph;
             previous_slot = slot;
@@ -287,7 +289,7 @@ void FontEngine::advances(const FontSpec& font, std::u16string_view text, std::v
     if (text.empty())
         return;
     Sized& s = sized(font);
-    s.shape(text);
+    s.shape(text, s.shaped);
     advances_of(s.shaped, s.end(), text.size(), x_after);
 }
 
@@ -310,7 +312,7 @@ void FontEngine::glyphs(const FontSpec& font, std::u16string_view text, std::vec
     if (text.empty())
         return;
     Sized& s = sized(font);
-    s.shape(text);
+    s.shape(text, s.shaped);
     positioned(s, s.shaped, 0, out);
 }
 
@@ -332,8 +334,7 @@ void FontEngine::positioned(
 long FontEngine::shape(const FontSpec& font, std::u16string_view text, std::vector<ShapedGlyph>& out)
 {
     Sized& s = sized(font);
-    s.shape(text);
-    out = s.shaped;
+    s.shape(text, out);
     return s.end();
 }
 
