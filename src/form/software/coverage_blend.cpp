@@ -12,7 +12,8 @@ namespace form::software {
 
 namespace {
 
-// One pixel at a time: where the processor has no integer vectors.
+// One pixel at a time: on processors other than x86-64, whose vectors this file does not use
+// (unused, and so marked, on x86-64).
 [[maybe_unused]] void blend_one_at_a_time(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
     std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour)
 {
