@@ -1,8 +1,8 @@
-/* The least client that shows the viewer's picture: the floor client's window and put, with
- * the program's own JPEG decoded (and above 96 dpi enlarged) the way the program does it. It
- * maps the window first and decodes while the server maps it, as the least such client would.
- * Against it the viewer's figures show how much of its start-up is the picture itself and how
- * much is its own work.
+/* The least client that shows the viewer's picture decoding it at run time: the floor client's
+ * window and put, with the program's own JPEG decoded (and above 96 dpi enlarged) by the
+ * program's decoder call and scaler. It maps the window first and decodes while the server maps
+ * it, as the least such client would. The viewer itself shows the pixels its build decoded, so
+ * against it the viewer's figures show what that saves.
  *
  *   picture_floor_client [WIDTH HEIGHT [PICTURE_WIDTH PICTURE_HEIGHT]]
  *       (default 639 478, the viewer's window at 96 dpi, and the picture at its own size; the

@@ -1,6 +1,7 @@
-/* The least Wayland client that shows the viewer's picture: the Wayland floor client's toplevel
- * and one shared-memory buffer, with the program's own JPEG decoded into it (and above 96 dpi
- * enlarged) the way the program does it. It asks for the window first and decodes while the
+/* The least Wayland client that shows the viewer's picture decoding it at run time: the Wayland
+ * floor client's toplevel and one shared-memory buffer, with the program's own JPEG decoded into
+ * it (and above 96 dpi enlarged) by the program's decoder call and scaler; the viewer itself
+ * shows the pixels its build decoded. It asks for the window first and decodes while the
  * compositor configures it, as the least such client would. Plain C, libwayland-client, the
  * decoder and, to sizes other than twice the picture's own, pixman.
  *
