@@ -1,6 +1,5 @@
 #!/bin/bash
 # The libraries the program loads only when it needs them, when they cannot be used: without
-# The libraries the program loads only when it needs them, when they cannot be used: without
 # pixman the picture is scaled all the same and one line says so, and so is it reduced without the
 # JPEG decoder; without FreeType the program cannot draw its text, and without libxcb or
 # libxcb-shm it cannot use the display: each ends the start with one line that names the
@@ -13,44 +12,38 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/checks.sh"
 . "$here/../support/libraries.sh"
 
-unusable_library "$english" "$work_dir/no-pixman" libpixman-1.so.0
-unusable_library "$english" "$work_dir/no-jpeg" libturbojpeg.so.0
-
 start_xserver -screen 0 1600x1200x24
+
+# The window opens all the same, and one line says what the program does without the library.
+# Leaves the program running as $pid, its window as $window.
+opens_without() { # what, soname, the prefix of its functions' names, the density, what it does instead
+    local what=$1 soname=$2 prefix=$3 dpi=$4 instead=$5
+    unusable_library "$english" "$work_dir/no-$what" "$soname"
+    echo "Xft.dpi: $dpi" | xrdb -load
+    LD_LIBRARY_PATH=$work_dir/no-$what "$english" 2>"$work_dir/stderr" &
+    pid=$!
+    track_pid "$pid"
+    window=$(window_of "$pid")
+    check "no $what: the window opens at $dpi dpi" [ -n "$window" ]
+    eventually grep -q "$soname" "$work_dir/stderr"
+    says_instead()
+    {
+        [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
+            [[ $(cat "$work_dir/stderr") == "$(basename "$english"): "*"$soname: undefined symbol: $prefix"*"; $instead" ]]
+    }
+    check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_instead
+}
+
 # pixman scales the picture at 144 dpi (at exactly twice the size, 192 dpi, a filter of the
 # program's own does).
-echo "Xft.dpi: 144" | xrdb -load
-LD_LIBRARY_PATH=$work_dir/no-pixman "$english" 2>"$work_dir/stderr" &
-pid=$!
-track_pid "$pid"
-window=$(window_of "$pid")
-check "no pixman: the window opens at 144 dpi" [ -n "$window" ]
+opens_without pixman libpixman-1.so.0 pixman_ 144 "the picture is scaled by its nearest pixels"
 geometry=none
 [ -z "$window" ] || geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 check "... at its size (got $geometry)" [ "$geometry" = "959x717" ]
-eventually grep -q pixman "$work_dir/stderr"
-says_without_pixman()
-{
-    [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
-        [[ $(cat "$work_dir/stderr") == "$(basename "$english"): "*"libpixman-1.so.0: undefined symbol: pixman_"*"; the picture is scaled by its nearest pixels" ]]
-}
-check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_without_pixman
 stop_process "$pid"
 
 # Below 96 dpi the decoder reduces the picture.
-echo "Xft.dpi: 72" | xrdb -load
-LD_LIBRARY_PATH=$work_dir/no-jpeg "$english" 2>"$work_dir/stderr" &
-pid=$!
-track_pid "$pid"
-window=$(window_of "$pid")
-check "no JPEG decoder: the window opens at 72 dpi" [ -n "$window" ]
-eventually grep -q turbojpeg "$work_dir/stderr"
-says_without_jpeg()
-{
-    [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] &&
-        [[ $(cat "$work_dir/stderr") == "$(basename "$english"): "*"libturbojpeg.so.0: undefined symbol: tj"*"; the picture is reduced from the pixels decoded at build time" ]]
-}
-check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_without_jpeg
+opens_without "JPEG decoder" libturbojpeg.so.0 tj 72 "the picture is reduced from the pixels decoded at build time"
 stop_process "$pid"
 
 # The program ends at start, with status 1 and one line: "Pagewise: <the loader's words>".

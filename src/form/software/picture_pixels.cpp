@@ -16,6 +16,16 @@ std::optional<PixelView> built_pixels(const PictureBytes& picture, int width, in
     return decoded;
 }
 
+ShownPicture picture_at_size(const PictureBytes& picture, int width, int height)
+{
+    if (auto built = built_pixels(picture, width, height))
+        return { {}, *built };
+    ShownPicture shown { posix::PopulatedPages(static_cast<std::size_t>(width) * height * sizeof(Pixel)), {} };
+    shown.pixels = { static_cast<Pixel*>(shown.pages.data()), width, height, width };
+    decode_picture(picture, shown.pixels);
+    return shown;
+}
+
 void decode_picture(const PictureBytes& picture, PixelView target)
 {
     if (target.width <= 0 || target.height <= 0)

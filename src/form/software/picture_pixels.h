@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/painter.h"
+#include "form/posix/populated_pages.h"
 #include "form/software/pixel_buffer.h"
 
 #include <optional>
@@ -10,6 +11,14 @@ namespace form::software {
 // The picture's pixels as the build decoded them, where that is at exactly this size: shown from
 // there, nothing is decoded or copied at run time. Read only.
 std::optional<PixelView> built_pixels(const PictureBytes& picture, int width, int height);
+
+// The picture at the size it is shown, as it is shown from: the build's pixels where they have
+// that size, else decoded once (decode_picture) into pages of its own.
+struct ShownPicture {
+    posix::PopulatedPages pages; // none where the pixels are the build's
+    PixelView pixels;
+};
+ShownPicture picture_at_size(const PictureBytes& picture, int width, int height);
 
 // The picture scaled to fill target, into target. Where the decoder would decode the JPEG at its
 // full size (the target is not smaller than the picture, or only so little that the decoder's

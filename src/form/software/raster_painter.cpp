@@ -117,14 +117,9 @@ PixelView RasterPainter::picture(const PictureBytes& bytes, int width, int heigh
         if (cached.data == bytes.jpeg.data() && cached.pixels.width == width && cached.pixels.height == height)
             return cached.pixels;
     }
-    if (auto built = built_pixels(bytes, width, height)) {
-        m_pictures.push_back({ bytes.jpeg.data(), *built, {} });
-        return *built;
-    }
-    posix::PopulatedPages pages(static_cast<std::size_t>(width) * height * sizeof(Pixel));
-    PixelView pixels { static_cast<Pixel*>(pages.data()), width, height, width };
-    decode_picture(bytes, pixels);
-    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(pages) });
+    ShownPicture shown = picture_at_size(bytes, width, height);
+    PixelView pixels = shown.pixels;
+    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(shown.pages) });
     return pixels;
 }
 

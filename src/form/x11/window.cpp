@@ -2,7 +2,6 @@
 
 #include "form/software/builtin_font.h"
 #include "form/software/icon_image.h"
-#include "form/software/picture_pixels.h"
 #include "form/stamp.h"
 #include "form/utf8.h"
 
@@ -156,16 +155,8 @@ void Window::make_base()
     xcb_connection_t* c = m_connection.get();
     if (const Picture* backdrop = m_form.backdrop()) {
         PixelRect rect = m_form.pixel_rect(*backdrop);
-        if (auto built = software::built_pixels(backdrop->bytes(), rect.width(), rect.height())) {
-            m_backdrop = *built;
-        } else {
-            m_backdrop_pages = posix::PopulatedPages(
-                static_cast<std::size_t>(rect.width()) * rect.height() * sizeof(software::Pixel));
-            m_backdrop
-                = { static_cast<software::Pixel*>(m_backdrop_pages.data()), rect.width(), rect.height(), rect.width() };
-            software::decode_picture(backdrop->bytes(), m_backdrop);
-        }
-        m_painter.use_picture(backdrop->bytes(), m_backdrop);
+        m_backdrop = software::picture_at_size(backdrop->bytes(), rect.width(), rect.height());
+        m_painter.use_picture(backdrop->bytes(), m_backdrop.pixels);
         stamp("picture_decoded");
     }
     // 32 rows of the window in each half: the two hold what one band of 64 rows would, and a

@@ -6,7 +6,7 @@
 #include "form/software/pixel_format.h"
 #include "form/software/raster_painter.h"
 #include "form/dirty_region.h"
-#include "form/posix/populated_pages.h"
+#include "form/software/picture_pixels.h"
 #include "form/x11/band_scratch.h"
 #include "form/x11/connection.h"
 #include "form/x11/xcb_library.h"
@@ -73,8 +73,7 @@ private:
     software::RasterPainter m_painter;
     // The picture under everything, as decoded: what a repaint starts from, read only. At the
     // size the build decoded it, the program's own data; else decoded into pages of its own.
-    posix::PopulatedPages m_backdrop_pages;
-    software::PixelView m_backdrop;
+    software::ShownPicture m_backdrop;
     std::unique_ptr<BandScratch> m_scratch;
     DirtyRegion m_pending; // what is to be shown next
     std::vector<PixelRect> m_bands;
