@@ -8,8 +8,8 @@
         the page renderer's picture), then bad requests answered with errors.
     atspi_client.py click APP CONTROL
         Performs "click" on one control and returns at once.
-    atspi_client.py find APP
-        Waits until APP is on the desktop.
+    atspi_client.py find APP [SECONDS]
+        Waits until APP is on the desktop, for up to SECONDS (60).
     atspi_client.py wayland APP EDITION PAGES_TOOL
         The application APP as a native Wayland client shows it: its frame at the origin (Wayland
         tells clients no global position), "click" on Label3 and the heading and its events after.
@@ -313,8 +313,9 @@ def check_wayland(app, edition, pages_tool):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "find":
-        return 0 if find_application(sys.argv[2]) is not None else 1
+    if len(sys.argv) in (3, 4) and sys.argv[1] == "find":
+        timeout = float(sys.argv[3]) if len(sys.argv) == 4 else 60
+        return 0 if find_application(sys.argv[2], timeout) is not None else 1
     if len(sys.argv) == 4 and sys.argv[1] == "click":
         app = find_application(sys.argv[2])
         if app is None:

@@ -1,8 +1,13 @@
 #!/bin/sh
-# Debian's screen reader, Orca, reading the program: with no speech server here, its debug log
-# holds what it would say. Once the window has the focus it must say the frame, and after each
-# page turn (a click through the accessibility bus) the new heading.
+# Debian's screen reader, Orca, reading the program. Orca's speech is on, but its speech server
+# is one that is known to be absent (an address in this test's own directory, and a spawn
+# command that refuses), so Orca logs what it would say whether or not a speech server is
+# installed on the machine: a real one would take the words, and with no sound device here it
+# may never answer. Once the window has the focus Orca must say the frame, and after each page
+# turn (a click through the accessibility bus) the new heading.
 #   orca_test.sh PAGEWISE PAGES_TOOL
+# Every wait shares one budget, ORCA_TEST_BUDGET_S (tests/CMakeLists.txt sets it below the
+# test's timeout), so that a failure ends with its log rather than in the timeout.
 set -u
 here=$(dirname "$0")
 . "$here/../support/xserver.sh"
@@ -11,6 +16,21 @@ pages_tool=$2
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
+budget_end=$(( $(now_ms) + ${ORCA_TEST_BUDGET_S:-100} * 1000 ))
+# The seconds left of the budget, at most $1: a bound for one wait.
+seconds_left()
+{
+    left=$(( (budget_end - $(now_ms)) / 1000 ))
+    [ "$left" -lt "$1" ] || left=$1
+    [ "$left" -gt 0 ] || left=0
+    echo "$left"
+}
+# What Orca logged of its speech, and of the focus, for a failure's report.
+orca_log()
+{
+    grep -E "SPEECH( OUTPUT)?:|window:activate|locusOfFocus" "$work_dir/orca.debug" 2>/dev/null | tail -n "$1" |
+        sed 's/^/    /' >&2
+}
 
 start_xserver
 start_session_bus off
@@ -18,7 +38,8 @@ start_session_bus off
 "$1" 2>"$work_dir/orca-app.stderr" &
 pid=$!
 track_pid "$pid"
-window=$(window_of "$pid")
+window=$(window_of "$pid" "$(seconds_left 30)")
+[ -n "$window" ] || { echo "FAIL: the program showed no window; its stderr:" >&2; cat "$work_dir/orca-app.stderr" >&2; exit 1; }
 # Orca switches accessibility on through the desktop's settings, which this private
 # session keeps in memory: the status is set here as those settings would set it.
 set_accessibility on
@@ -31,16 +52,17 @@ isolated=""
 if unshare --pid --fork --mount-proc --kill-child true 2>/dev/null; then
     isolated="unshare --pid --fork --mount-proc --kill-child"
 fi
-HOME="$work_dir/orca-home" GSETTINGS_BACKEND=memory $isolated orca --debug-file="$work_dir/orca.debug" \
+SPEECHD_ADDRESS="unix_socket:$work_dir/no-speech-server" SPEECHD_CMD=/bin/false \
+    HOME="$work_dir/orca-home" GSETTINGS_BACKEND=memory $isolated orca --debug-file="$work_dir/orca.debug" \
     >"$work_dir/orca.out" 2>&1 &
 orca_pid=$!
 track_pid "$orca_pid"
 # Orca writes its debug log in blocks, so a line shows there some time after it was said.
 said() { grep -q "SPEECH OUTPUT: '$1'" "$work_dir/orca.debug" 2>/dev/null; }
-# Waits up to $1 seconds for Orca to say $2; true once it has. The bounds are for a loaded
-# machine, on which Orca is slow, and cost nothing when it is quick.
+# Waits up to $1 seconds (within the budget) for Orca to say $2; true once it has. The bounds are
+# for a loaded machine, on which Orca is slow, and cost nothing when it is quick.
 said_within() {
-    said_deadline=$(( $(now_ms) + $1 * 1000 ))
+    said_deadline=$(( $(now_ms) + $(seconds_left "$1") * 1000 ))
     until said "$2"; do
         [ "$(now_ms)" -lt "$said_deadline" ] || return 1
         sleep 0.1
@@ -48,22 +70,24 @@ said_within() {
 }
 # The focus is given once Orca is on the accessibility bus and the program has joined. Orca may
 # still be setting up its listeners then and miss the focus: as long as it has not said the
-# frame, the focus goes to the root window and back, for up to a minute.
-if ! client find orca; then
+# frame, the focus goes to the root window and back.
+# Without either on the bus nothing after could pass: the test ends there with the reason.
+if ! client find orca "$(seconds_left 40)"; then
     state="has ended"
     is_running "$orca_pid" && state="is running"
-    fail "orca: it did not come up on the accessibility bus (it $state); its output:"
+    echo "FAIL: orca: it did not come up on the accessibility bus (it $state); its output:" >&2
     tail -n 20 "$work_dir/orca.out" | sed 's/^/    /' >&2
+    exit 1
 fi
-client find Pagewise || fail "orca: the program did not join"
+client find Pagewise "$(seconds_left 20)" || { echo "FAIL: orca: the program did not join" >&2; exit 1; }
 root=$(xwininfo -root | awk '/Window id/ { print $4 }')
 xdotool windowfocus "$window"
-frame_deadline=$(( $(now_ms) + 60000 ))
+frame_deadline=$(( $(now_ms) + $(seconds_left 40) * 1000 ))
 until said_within 5 "Pagewise frame." || [ "$(now_ms)" -ge "$frame_deadline" ]; do
     xdotool windowfocus "$root"
     xdotool windowfocus "$window"
 done
-said "Pagewise frame." || { fail "orca: did not say the frame once it had the focus"; grep -E "SPEECH OUTPUT|window:activate|locusOfFocus" "$work_dir/orca.debug" | tail -n 20 >&2; }
+said "Pagewise frame." || { fail "orca: did not say the frame once it had the focus; what it logged:"; orca_log 20; }
 headings=$("$pages_tool" --edition en --json | /usr/bin/python3 -c '
 import json, sys
 pages = {p["page"]: p["heading"] for p in json.load(sys.stdin)["pages"]}
@@ -71,7 +95,7 @@ print(pages["Interface 1"]); print(pages["Interface 2"])')
 control=Label3
 while read -r heading; do
     client click Pagewise "$control" || fail "orca: the client could not click $control"
-    said_within 30 "$heading" || { fail "orca: did not say the heading \"$heading\""; grep "SPEECH OUTPUT" "$work_dir/orca.debug" >&2; }
+    said_within 20 "$heading" || { fail "orca: did not say the heading \"$heading\"; what it logged:"; orca_log 10; }
     control=nextp
 done <<HEADINGS
 $headings

@@ -26,14 +26,39 @@
 #   compositor_writes FILE COMMAND [ARGUMENT...]
 #       sends "COMMAND FILE ARGUMENT..." (shot, state) and waits up to 30 s for FILE, which the
 #       compositor writes complete under another name and renames; false when it does not come
-#   wayland_user_can_run FILE   true when that user may run FILE (a build tree it cannot read
-#       would make every test fail for a reason that is not the program's)
+#   wayland_readable VARIABLE...
+#       for each variable that names a file (a program, a script, a suppressions file), points
+#       it to a copy that user may read and run where it may not read the file itself: a tree
+#       under /root, which Debian keeps to root alone. Exits 1 when even the copy is out of its
+#       reach.
 
 wayland_uid=65534
 
-wayland_user_can_run()
+wayland_user_may()
 {
-    setpriv --reuid=$wayland_uid --regid=$wayland_uid --clear-groups test -x "$1"
+    setpriv --reuid=$wayland_uid --regid=$wayland_uid --clear-groups test "$1" "$2"
+}
+
+wayland_readable()
+{
+    for variable in "$@"; do
+        eval "file=\$$variable"
+        wayland_user_may -r "$file" && { [ ! -x "$file" ] || wayland_user_may -x "$file"; } && continue
+        if [ -z "${wayland_copies:-}" ]; then
+            wayland_copies=$(mktemp -d "${TMPDIR:-/tmp}/pagewise-readable.XXXXXX")
+            chmod 0755 "$wayland_copies"
+            on_exit "rm -rf '$wayland_copies'"
+        fi
+        mkdir -p "$wayland_copies/$variable"
+        cp "$file" "$wayland_copies/$variable/"
+        chmod -R a+rX "$wayland_copies/$variable"
+        file="$wayland_copies/$variable/$(basename "$file")"
+        if ! wayland_user_may -r "$file"; then
+            echo "FAIL: user $wayland_uid can read neither $(eval "echo \$$variable") nor a copy of it in $wayland_copies" >&2
+            exit 1
+        fi
+        eval "$variable=\$file"
+    done
 }
 
 start_compositor()

@@ -19,12 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/compositor.sh"
 . "$here/../support/checks.sh"
 
-for program in "$english" "$german" "$fractional_compositor" "$failing_viewer"; do
-    if ! wayland_user_can_run "$program"; then
-        echo "FAIL: user $wayland_uid cannot run $program: the build tree must be readable by all" >&2
-        exit 1
-    fi
-done
+wayland_readable english german fractional_compositor failing_viewer
 
 # The buffer's side at a scale in 120ths: the logical side times the scale, halfway rounded up.
 scaled() { echo $(( (2 * $1 * $2 + 120) / 240 )); }

@@ -15,17 +15,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/session_bus.sh"
 . "$here/../support/checks.sh"
 
-for binary in "$program" "$failing_viewer"; do
-    wayland_user_can_run "$binary" ||
-        { echo "FAIL: user $wayland_uid cannot run $binary: the build tree must be readable by all" >&2; exit 1; }
-done
+atspi_client="$here/../accessibility/atspi_client.py"
+wayland_readable program failing_viewer atspi_client pages_tool
 
 start_compositor sway "output HEADLESS-1 resolution 1024x768 position 0 0"
 session_bus_user="setpriv --reuid=$wayland_uid --regid=$wayland_uid --clear-groups"
 session_bus_dir=$compositor_runtime
 start_session_bus on
 
-client() { $session_bus_user /usr/bin/python3 "$here/../accessibility/atspi_client.py" "$@"; }
+client() { $session_bus_user /usr/bin/python3 "$atspi_client" "$@"; }
 $wayland_user DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$program" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"

@@ -21,12 +21,7 @@ end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
 . "$here/../support/checks.sh"
 . "$here/../support/libraries.sh"
 
-for program in "$english" "$german" "$virtual_pointer" "$failing_viewer"; do
-    if ! wayland_user_can_run "$program"; then
-        echo "FAIL: user $wayland_uid cannot run $program: the build tree must be readable by all" >&2
-        exit 1
-    fi
-done
+wayland_readable english german virtual_pointer failing_viewer
 
 # Large enough for the window and its title bar also at scale 2, where it is 1278x956 pixels.
 start_compositor sway "output HEADLESS-1 resolution 1344x1064 position 0 0"

@@ -13,16 +13,14 @@ end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
 . "$here/../support/compositor.sh"
 . "$here/../support/checks.sh"
 
-if ! wayland_user_can_run "$english"; then
-    echo "FAIL: user $wayland_uid cannot run $english: the build tree must be readable by all" >&2
-    exit 1
-fi
+suppressions="$here/libdecor.supp"
+wayland_readable english suppressions
 start_compositor weston
 "$pages_tool" --edition en --page start-up --png "$work_dir/rendered.png"
 convert "$work_dir/rendered.png" -alpha off "rgb:$work_dir/rendered.rgb"
 
 # (In a sanitizer build the plugin's font caches would count as leaks: see libdecor.supp.)
-$wayland_user env LSAN_OPTIONS="suppressions=$here/libdecor.supp:print_suppressions=0" "$english" 2>"$work_dir/stderr" &
+$wayland_user env LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
 
