@@ -13,9 +13,12 @@
     atspi_client.py wayland APP EDITION PAGES_TOOL
         The application APP as a native Wayland client shows it: its frame at the origin (Wayland
         tells clients no global position), "click" on Label3 and the heading and its events after.
-Prints one line per failed check and exits 1 if there was any.
+Prints one line per failed check and exits 1 if there was any. Every wait ends by the test's
+deadline too (PAGEWISE_TEST_DEADLINE_MS, from tests/support/xserver.sh): one that reaches it
+says what it waited for and ends the client.
 """
 import json
+import os
 import subprocess
 import sys
 import tempfile
@@ -27,6 +30,23 @@ from gi.repository import GLib
 
 failures = []
 checks = 0
+test_deadline_ms = os.environ.get("PAGEWISE_TEST_DEADLINE_MS")
+
+
+def seconds_for(bound):
+    """bound, or the seconds left to the test's deadline if fewer."""
+    if test_deadline_ms is None:
+        return bound
+    return max(0.0, min(bound, int(test_deadline_ms) / 1000 - time.time()))
+
+
+def gave_up(what):
+    """What a wait does when its time is over: false; but once the test's time is spent nothing
+    after could finish in it, so the client ends there, saying why."""
+    if test_deadline_ms is not None and time.time() * 1000 >= int(test_deadline_ms):
+        print("FAILED: out of time while waiting for %s" % what, flush=True)
+        sys.exit(1)
+    return False
 
 
 def check(what, condition):
@@ -47,24 +67,26 @@ def pump(seconds):
         time.sleep(0.01)
 
 
-def pump_until(condition, timeout=30):
+def pump_until(condition, what, timeout=30):
     """Pumps until condition() holds, for up to timeout seconds (a loaded machine, a sanitizer
-    build); true when it did. Costs nothing when the program is quick."""
-    end = time.monotonic() + timeout
+    build); true when it did. Costs nothing when the program is quick. what names the condition
+    for the report of a test out of time."""
+    end = time.monotonic() + seconds_for(timeout)
     while not condition():
         if time.monotonic() >= end:
-            return False
+            return gave_up(what)
         pump(0.05)
     return True
 
 
 def find_application(name, timeout=60):
-    end = time.monotonic() + timeout
+    end = time.monotonic() + seconds_for(timeout)
     while time.monotonic() < end:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == name:
                 return app
         pump(0.2)
+    gave_up("the application %s on the desktop" % name)
     return None
 
 
@@ -116,7 +138,7 @@ def same_as_rendered(window, pages_tool, edition, page, timeout=30):
     with tempfile.TemporaryDirectory() as work:
         shot, rendered = work + "/shot.png", work + "/rendered.png"
         subprocess.run([pages_tool, "--edition", edition, "--page", page, "--png", rendered], check=True)
-        end = time.monotonic() + timeout
+        end = time.monotonic() + seconds_for(timeout)
         while True:
             subprocess.run(["import", "-window", window, shot], check=True)
             diff = subprocess.run(["compare", "-metric", "AE", shot, rendered, "null:"], capture_output=True,
@@ -124,7 +146,7 @@ def same_as_rendered(window, pages_tool, edition, page, timeout=30):
             if diff.stderr.strip() == "0":
                 return True
             if time.monotonic() >= end:
-                return False
+                return gave_up("the window to show %s" % page)
             time.sleep(0.1)
 
 
@@ -170,7 +192,7 @@ def check_tree(app, edition, window, pages_tool):
 def settle(events, expected):
     """Lets the events of one click arrive: until there are as many as expected (for up to 30 s on
     a loaded machine), then a second more, in which any that should not come would show."""
-    pump_until(lambda: len(events) >= expected)
+    pump_until(lambda: len(events) >= expected, "%d events" % expected)
     pump(1.0)
 
 
@@ -229,6 +251,15 @@ def check_clicks(frame, pages, edition, window, pages_tool):
     pyatspi.Registry.deregisterEventListener(listen, *kinds)
 
 
+def answer_within(what):
+    """The bound of one call that a program stuck in a fault would never answer: five seconds,
+    fewer at the end of the test's time, none after."""
+    seconds = seconds_for(5)
+    if seconds <= 0:
+        gave_up("an answer to " + what)
+    return max(seconds, 0.1)
+
+
 def check_bad_requests(app):
     """Requests no object can answer get the protocol's error; the program answers on."""
     address = dbus.SessionBus().call_blocking("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", [])
@@ -278,11 +309,12 @@ def check_bad_requests(app):
     for path, interface, method, signature, args, expected in cases:
         what = "%s %s.%s%r" % (path, interface, method, tuple(args))
         try:
-            bus.call_blocking(name, path, interface, method, signature, args, timeout=5)
+            bus.call_blocking(name, path, interface, method, signature, args, timeout=answer_within(what))
             check(what + ": answered with an error", False)
         except dbus.exceptions.DBusException as error:
             check("%s: error %s (got %s)" % (what, expected, error.get_dbus_name()), error.get_dbus_name() == expected)
-    role = bus.call_blocking(name, base + "8", "org.a11y.atspi.Accessible", "GetRole", "", [], timeout=5)
+    role = bus.call_blocking(name, base + "8", "org.a11y.atspi.Accessible", "GetRole", "", [],
+                             timeout=answer_within("the role after the bad requests"))
     check("the program answers after the bad requests", int(role) == pyatspi.ROLE_TEXT)
 
 

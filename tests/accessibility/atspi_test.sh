@@ -50,13 +50,13 @@ track_pid "$pid"
 window=$(window_of "$pid")
 if [ -n "$window" ]; then
     client click Pagewise Label3 || fail "failing click: the client could not click"
-    message_deadline=$(( $(now_ms) + 30000 ))
+    message_deadline=$(deadline_in 30)
     while [ "$(now_ms)" -lt "$message_deadline" ]; do
         message=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v "^$window\$" | head -n 1)
         [ -n "$message" ] && break
         sleep 0.1
     done
-    [ -n "$message" ] || fail "failing click: no message window"
+    [ -n "$message" ] || { gave_up "the message window"; fail "failing click: no message window"; }
     grep -qx "Pagewise: run-time error: property access 3 failed" "$work_dir/failing.stderr" ||
         { fail "failing click: the report on stderr"; cat "$work_dir/failing.stderr" >&2; }
     [ -n "$message" ] && xdotool mousemove --window "$message" 10 10 key Return

@@ -39,25 +39,31 @@ has_state() { xprop -id "$window" _NET_WM_STATE | grep -q "_NET_WM_STATE_$1"; }
 # out a request does so at once, with the requests to the server that resize the window coming
 # before the one that sets the state). Bounded for a manager that would ignore the toggle.
 wm_has_caught_up() {
-    local above=no deadline=$(( $(now_ms) + 30000 ))
+    local above=no deadline
+    deadline=$(deadline_in 30)
     has_state ABOVE && above=yes
     wmctrl -i -r "$window" -b toggle,above
     while { [ "$above" = no ] && ! has_state ABOVE; } || { [ "$above" = yes ] && has_state ABOVE; }; do
-        [ "$(now_ms)" -lt "$deadline" ] || { echo "    $wm did not toggle the above state" >&2; break; }
+        [ "$(now_ms)" -lt "$deadline" ] || {
+            gave_up "$wm to toggle the above state"
+            echo "    $wm did not toggle the above state" >&2
+            break
+        }
         sleep 0.05
     done
     wmctrl -i -r "$window" -b toggle,above
-    deadline=$(( $(now_ms) + 30000 ))
+    deadline=$(deadline_in 30)
     while { [ "$above" = no ] && has_state ABOVE; } || { [ "$above" = yes ] && ! has_state ABOVE; }; do
-        [ "$(now_ms)" -lt "$deadline" ] || break
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "$wm to toggle the above state back"; break; }
         sleep 0.05
     done
 }
 # Waits up to 30 s for the window's size to equal $1.
 size_becomes() {
-    local deadline=$(( $(now_ms) + 30000 ))
+    local deadline
+    deadline=$(deadline_in 30)
     until [ "$(size_of)" = "$1" ]; do
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "the window to be $1"; return 1; }
         sleep 0.05
     done
 }
@@ -76,9 +82,10 @@ outside_is_black() { # screenshot
 }
 # Waits up to 30 s for the window manager to put the window in that state (WM_STATE).
 state_becomes() {
-    local deadline=$(( $(now_ms) + 30000 ))
+    local deadline
+    deadline=$(deadline_in 30)
     until xprop -id "$window" WM_STATE | grep -q "window state: $1"; do
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "the window's state to be $1"; return 1; }
         sleep 0.05
     done
 }

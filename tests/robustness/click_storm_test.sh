@@ -27,8 +27,11 @@ for program in "$@"; do
         mkdir -p "$work_dir/$name"
         # The bound is for a hang only; the storm itself takes a few seconds, a minute in a
         # sanitizer build on two loaded cores.
-        if ! timeout 300 "$driver" "$edition" "$window" "$seed" "$events" 25 "$work_dir/$name" </dev/null; then
-            fail "$name: the storm failed (seed $seed)"
+        run_within 300 "the storm through $name's window (seed $seed)" \
+            "$driver" "$edition" "$window" "$seed" "$events" 25 "$work_dir/$name" </dev/null
+        storm_status=$?
+        if [ "$storm_status" -ne 0 ]; then
+            fail "$name: the storm failed (seed $seed, status $storm_status)"
             for f in "$work_dir/$name"/*.ppm; do
                 [ -e "$f" ] && cp "$f" "${TMPDIR:-/tmp}/click-storm-$name-$(basename "$f")" \
                     && echo "    kept ${TMPDIR:-/tmp}/click-storm-$name-$(basename "$f")" >&2

@@ -35,13 +35,14 @@ click()
 # The window of process $1 other than $2, within 30 s (a loaded machine, a sanitizer build).
 other_window()
 {
-    other_deadline=$(( $(now_ms) + 30000 ))
+    other_deadline=$(deadline_in 30)
     while [ "$(now_ms)" -lt "$other_deadline" ]; do
         for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null </dev/null); do
             [ "$w" != "$2" ] && { echo "$w"; return; }
         done
         sleep 0.1
     done
+    gave_up "a second window of process $1"
 }
 
 while read -r edition fail_at clicks ending; do

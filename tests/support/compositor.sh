@@ -21,7 +21,8 @@
 #       in the compositor's session (XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK; no DISPLAY):
 #           $wayland_user swaymsg -t get_tree
 #           $wayland_user "$program" 2>"$log" & pid=$!     # pid is the program's own
-#       When the compositor does not come up it prints its log and exits 1.
+#       When the compositor does not come up within 30 s it prints its log and exits 1. (These
+#       waits, as all of xserver.sh's, end at the test's deadline too.)
 #   compositor_says LINE...       sends the fractional compositor one command line each
 #   compositor_writes FILE COMMAND [ARGUMENT...]
 #       sends "COMMAND FILE ARGUMENT..." (shot, state) and waits up to 30 s for FILE, which the
@@ -101,7 +102,7 @@ start_compositor()
     compositor_pid=$!
     [ "$kind" = fractional ] && exec 8>"$compositor_runtime/commands"
     track_pid "$compositor_pid"
-    deadline=$(( $(now_ms) + 30000 ))
+    deadline=$(deadline_in 30)
     while :; do
         socket=$(cd "$compositor_runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)
         ipc=$(cd "$compositor_runtime" && ls sway-ipc.* 2>/dev/null | head -n 1)
@@ -117,6 +118,7 @@ start_compositor()
             esac
         fi
         if ! is_running "$compositor_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
+            gave_up "$kind to start"
             echo "FAIL: $kind did not start; its log:" >&2
             sed 's/^/    /' "$compositor_log" >&2
             exit 1
@@ -155,9 +157,10 @@ give_seat_a_pointer()
     $wayland_user "$1" >"$pointer_log" 2>&1 &
     pointer_pid=$!
     track_pid "$pointer_pid"
-    deadline=$(( $(now_ms) + 10000 ))
+    deadline=$(deadline_in 10)
     until grep -q '^ready' "$pointer_log"; do
         if ! is_running "$pointer_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
+            gave_up "the virtual pointer"
             echo "FAIL: no virtual pointer:" >&2
             sed 's/^/    /' "$pointer_log" >&2
             exit 1
@@ -182,9 +185,10 @@ compositor_writes()
     rm -f "$writes_file"
     compositor_says "$writes_command $writes_file${*:+ $*}"
     # Bounded for a loaded machine; the compositor answers at once when it is not.
-    writes_deadline=$(( $(now_ms) + 30000 ))
+    writes_deadline=$(deadline_in 30)
     until [ -e "$writes_file" ]; do
-        [ "$(now_ms)" -lt "$writes_deadline" ] && is_running "$compositor_pid" || return 1
+        is_running "$compositor_pid" || return 1
+        [ "$(now_ms)" -lt "$writes_deadline" ] || { gave_up "the compositor to write $writes_file"; return 1; }
         sleep 0.02
     done
 }

@@ -6,7 +6,7 @@
 #       sets the session's accessibility status (IsEnabled) as a screen reader sets it, and
 #       exports DBUS_SESSION_BUS_ADDRESS. Sets session_socket, a11y_socket (the accessibility
 #       bus's socket), session_pid, launcher_pid and a11y_bus_pid (the accessibility bus's
-#       daemon). Exits 1 when either does not come up.
+#       daemon). Exits 1 when either does not come up within 30 s (or the test's time).
 #   set_accessibility on|off    switches the status of the current session bus
 #   stop_session_bus            ends the launcher and both buses by process id
 # For programs that run as another user (the Wayland tests' compositor user), set before
@@ -42,23 +42,23 @@ start_session_bus()
     session_pid=$!
     track_pid "$session_pid"
     # A loaded machine may take seconds to start either; the bounds cost nothing when it is quick.
-    bus_deadline=$(( $(now_ms) + 30000 ))
+    bus_deadline=$(deadline_in 30)
     until [ -S "$session_socket" ] || [ "$(now_ms)" -ge "$bus_deadline" ]; do sleep 0.05; done
-    [ -S "$session_socket" ] || { echo "FAIL: dbus-daemon did not start" >&2; exit 1; }
+    [ -S "$session_socket" ] || { gave_up "dbus-daemon to start"; echo "FAIL: dbus-daemon did not start" >&2; exit 1; }
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_socket"
     GSETTINGS_BACKEND=memory XDG_RUNTIME_DIR="$session_runtime" ${session_bus_user:-} "$launcher" \
         >"$work_dir/launcher-$session_count.log" 2>&1 &
     launcher_pid=$!
     track_pid "$launcher_pid"
     a11y_address=""
-    bus_deadline=$(( $(now_ms) + 30000 ))
+    bus_deadline=$(deadline_in 30)
     while [ "$(now_ms)" -lt "$bus_deadline" ]; do
         a11y_address=$(${session_bus_user:-} dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
             org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y_address" ] && break
         sleep 0.05
     done
     a11y_socket=$(echo "$a11y_address" | sed -n 's/.*unix:path=\([^,]*\).*/\1/p')
-    [ -n "$a11y_socket" ] || { echo "FAIL: at-spi-bus-launcher did not start" >&2; exit 1; }
+    [ -n "$a11y_socket" ] || { gave_up "at-spi-bus-launcher to start"; echo "FAIL: at-spi-bus-launcher did not start" >&2; exit 1; }
     # The launcher's own bus daemon outlives it when it is stopped: it is ended by its id too.
     a11y_bus_pid=$(ps -o pid= --ppid "$launcher_pid" | tr -d ' ' | head -n 1)
     [ -z "$a11y_bus_pid" ] || track_pid "$a11y_bus_pid"

@@ -23,6 +23,26 @@
 #   is_running PID / ends_within PID S / now_ms
 #   work_dir            a private directory, removed at exit
 #
+# One deadline for the whole test. CTest ends a test at its TIMEOUT without a word, cutting its
+# log; so tests/CMakeLists.txt gives each test that waits the same number of seconds in
+# PAGEWISE_TEST_TIMEOUT_S, and every wait here, in checks.sh, compositor.sh and session_bus.sh
+# and in the tests gives up by then, less test_report_s for the report: the wait that runs out
+# says what it waited for, and the exit trap shows the logs in work_dir. Run by hand, without
+# the variable, each wait has only its own bound. The deadline is exported, in now_ms's
+# milliseconds since the epoch, as PAGEWISE_TEST_DEADLINE_MS for the helpers a test runs (and a
+# script that sources this file again keeps it).
+#   deadline_in S       now_ms S seconds from now, or the test's deadline if that comes first:
+#                       where every wait takes its deadline
+#   time_left S         S, or the seconds left to the test's deadline if fewer (rounded up, at
+#                       least 1): the bound for a command that takes one (timeout, a helper's)
+#   gave_up WHAT        what a wait calls when its deadline has passed, and a check when it
+#                       fails: false; but once the test's time is spent it ends the test, whose
+#                       exit trap then says that it ran out while waiting for WHAT (in $(...) it
+#                       ends only that subshell: the test ends at its next wait or check)
+#   run_within S WHAT COMMAND...
+#                       runs COMMAND in the foreground, ended (TERM) after S seconds or at the
+#                       test's deadline; its status, or 124 when it was ended (then gave_up WHAT)
+#
 # At exit (normal, error, INT or TERM) everything started through here or tracked is ended by
 # its process id, never by name, and work_dir goes away.
 
@@ -51,6 +71,55 @@ forget_pid()
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
+# The wait that notices the deadline may be half way through a screenshot; the exit trap ends
+# each process with 3 s to go on TERM, and prints the logs.
+test_report_s=20
+if [ -z "${PAGEWISE_TEST_DEADLINE_MS:-}" ] && [ -n "${PAGEWISE_TEST_TIMEOUT_S:-}" ]; then
+    PAGEWISE_TEST_DEADLINE_MS=$(( $(now_ms) + (PAGEWISE_TEST_TIMEOUT_S - test_report_s) * 1000 ))
+    export PAGEWISE_TEST_DEADLINE_MS
+fi
+
+deadline_in()
+{
+    deadline_ms=$(( $(now_ms) + $1 * 1000 ))
+    if [ -n "${PAGEWISE_TEST_DEADLINE_MS:-}" ] && [ "$PAGEWISE_TEST_DEADLINE_MS" -lt "$deadline_ms" ]; then
+        deadline_ms=$PAGEWISE_TEST_DEADLINE_MS
+    fi
+    echo "$deadline_ms"
+}
+
+time_left()
+{
+    left_ms=$(( $(deadline_in "$1") - $(now_ms) ))
+    # Rounded up, so that a command ended at its bound finds the test's time spent; and never 0,
+    # which timeout takes for no bound at all.
+    [ "$left_ms" -ge 1 ] || left_ms=1
+    echo $(( (left_ms + 999) / 1000 ))
+}
+
+# What ran out is said by the exit trap, beside the logs, from a marker in work_dir: a wait in a
+# subshell, or with its stderr sent to a file, ends the test all the same and is said once. The
+# trap writes to the test's own stderr, kept on descriptor 7: it runs with the redirections of
+# the command that exited.
+exec 7>&2
+gave_up()
+{
+    [ -n "${PAGEWISE_TEST_DEADLINE_MS:-}" ] && [ "$(now_ms)" -ge "$PAGEWISE_TEST_DEADLINE_MS" ] || return 1
+    [ -e "$work_dir/out-of-time" ] || echo "$1" >"$work_dir/out-of-time"
+    exit 1
+}
+
+run_within()
+{
+    run_bound=$(time_left "$1")
+    run_what=$2
+    shift 2
+    timeout "$run_bound" "$@"
+    run_status=$?
+    [ "$run_status" -ne 124 ] || gave_up "$run_what"
+    return "$run_status"
+}
+
 # True while the process exists and has not ended (a zombie has ended).
 is_running()
 {
@@ -59,21 +128,25 @@ is_running()
     [ -n "$state" ] && [ "$state" != Z ]
 }
 
-# Waits up to $2 seconds for process $1 to end; true if it did.
-ends_within()
+# True once process $1 has ended, false at the time $2 (in now_ms's milliseconds).
+ended_by()
 {
-    deadline=$(( $(now_ms) + $2 * 1000 ))
     while is_running "$1"; do
-        [ "$(now_ms)" -ge "$deadline" ] && return 1
+        [ "$(now_ms)" -ge "$2" ] && return 1
         sleep 0.01
     done
     return 0
 }
 
+# Waits up to $2 seconds for process $1 to end; true if it did.
+ends_within() { ended_by "$1" "$(deadline_in "$2")" || gave_up "process $1 to end"; }
+
+# The ends of the processes have bounds of their own: they are the cleaning up after a test
+# whose time may be spent.
 stop_process()
 {
     kill "$1" 2>/dev/null || true
-    ends_within "$1" 3 || kill -9 "$1" 2>/dev/null || true
+    ended_by "$1" $(( $(now_ms) + 3000 )) || kill -9 "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
     forget_pid "$1"
 }
@@ -87,9 +160,24 @@ harness_exit()
         kill "$pid" 2>/dev/null || true
     done
     for pid in $started_pids; do
-        ends_within "$pid" 3 || kill -9 "$pid" 2>/dev/null || true
+        ended_by "$pid" $(( $(now_ms) + 3000 )) || kill -9 "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
+    # Which of them tells why is not known here: each, from its end, complete now that what
+    # wrote it has ended; without Xvfb's notes on the display numbers it found taken, which is
+    # how it picks one (-displayfd).
+    if [ -e "$work_dir/out-of-time" ]; then
+        {
+            echo "FAIL: out of time while waiting for $(cat "$work_dir/out-of-time"): the test may take" \
+                "${PAGEWISE_TEST_TIMEOUT_S:-?} s (its TIMEOUT), and its waits end $test_report_s s before"
+            for log in "$work_dir"/*.log "$work_dir"/*stderr; do
+                lines=$(grep -v '^_XSERVTrans' "$log" 2>/dev/null | tail -n 40)
+                [ -n "$lines" ] || continue
+                echo "the last lines of $(basename "$log"):"
+                echo "$lines" | sed 's/^/    /'
+            done
+        } >&7
+    fi
     rm -rf "$work_dir"
 }
 trap harness_exit EXIT
@@ -112,12 +200,13 @@ start_xserver()
     xserver_pid=$!
     track_pid "$xserver_pid"
     # Xvfb writes its number once it accepts connections; a busy machine may take seconds.
-    deadline=$(( $(now_ms) + 30000 ))
+    deadline=$(deadline_in 30)
     while [ ! -s "$fd_file" ] && is_running "$xserver_pid" && [ "$(now_ms)" -lt "$deadline" ]; do
         sleep 0.02
     done
     number=$(head -n 1 "$fd_file")
     if [ -z "$number" ]; then
+        gave_up "Xvfb $* to start"
         echo "FAIL: Xvfb $* did not start; its log:" >&2
         sed 's/^/    /' "$xserver_log" >&2
         exit 1
@@ -155,9 +244,10 @@ start_window_manager()
     track_pid "$wm_pid"
     # A window manager names itself on the root window (_NET_SUPPORTING_WM_CHECK) once it
     # manages the screen; windows mapped before that are not framed.
-    deadline=$(( $(now_ms) + 30000 ))
+    deadline=$(deadline_in 30)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         if ! is_running "$wm_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
+            gave_up "$1 to start"
             echo "FAIL: $1 did not start on $DISPLAY; its log:" >&2
             sed 's/^/    /' "$wm_log" >&2
             exit 1
@@ -169,9 +259,10 @@ start_window_manager()
     # probe is given twice the time of the one before, so that on a loaded machine, where the
     # probe itself takes seconds to come up, one of them lives long enough to be managed.
     probe_wait_ms=2000
-    until wm_manages_a_probe "$probe_wait_ms"; do
+    until wm_manages_a_probe "$probe_wait_ms" "$deadline"; do
         probe_wait_ms=$((probe_wait_ms * 2))
         if ! is_running "$wm_pid" || [ "$(now_ms)" -ge "$deadline" ]; then
+            gave_up "$1 to manage a window"
             echo "FAIL: $1 manages no window on $DISPLAY; its log:" >&2
             sed 's/^/    /' "$wm_log" >&2
             exit 1
@@ -179,6 +270,7 @@ start_window_manager()
     done
 }
 
+# True when a probe window is managed within $1 ms, or by the time $2 if that comes first.
 wm_manages_a_probe()
 {
     xmessage -name pagewise-test-probe -timeout 20 probe >/dev/null 2>&1 &
@@ -186,6 +278,7 @@ wm_manages_a_probe()
     track_pid "$probe_pid"
     managed=1
     probe_deadline=$(( $(now_ms) + $1 ))
+    [ "$2" -ge "$probe_deadline" ] || probe_deadline=$2
     while [ "$(now_ms)" -lt "$probe_deadline" ]; do
         for probe in $(xdotool search --classname pagewise-test-probe 2>/dev/null); do
             xprop -id "$probe" WM_STATE 2>/dev/null | grep -q 'window state: Normal' && managed=0
@@ -202,11 +295,12 @@ wm_manages_a_probe()
 # that went away while it looked at it) does not end the wait.
 window_of()
 {
-    deadline=$(( $(now_ms) + ${2:-30} * 1000 ))
+    deadline=$(deadline_in "${2:-30}")
     while [ -n "$1" ]; do
         found=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null </dev/null | head -n 1)
         [ -n "$found" ] && { echo "$found"; return 0; }
-        is_running "$1" && [ "$(now_ms)" -lt "$deadline" ] || return 1
+        is_running "$1" || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "a window of process $1"; return 1; }
         sleep 0.05
     done
     return 1
@@ -215,11 +309,11 @@ window_of()
 # The first child of process $1 (a program that a tracer or launcher started), within 30 s.
 child_of()
 {
-    deadline=$(( $(now_ms) + 30000 ))
+    deadline=$(deadline_in 30)
     while is_running "$1" && [ "$(now_ms)" -lt "$deadline" ]; do
         child=$(ps -o pid= --ppid "$1" | tr -d ' ' | head -n 1)
         [ -n "$child" ] && { echo "$child"; return 0; }
         sleep 0.02
     done
-    return 1
+    gave_up "a child of process $1"
 }

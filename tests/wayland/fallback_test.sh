@@ -19,7 +19,9 @@ check "no compositor, an X display: the window is on X11" [ -n "$(window_of "$pi
 check "... and nothing on stderr" [ ! -s "$work_dir/stderr" ]
 stop_process "$pid"
 
-XDG_RUNTIME_DIR=$work_dir WAYLAND_DISPLAY=$absent_compositor DISPLAY= "$english" 2>"$work_dir/stderr"
+# Bounded, as a program that hangs instead of ending would hold the test up.
+run_within 30 "the program to end without a display" \
+    env XDG_RUNTIME_DIR="$work_dir" WAYLAND_DISPLAY="$absent_compositor" DISPLAY= "$english" 2>"$work_dir/stderr"
 status=$?
 check "no compositor and no X display: status 1 (got $status)" [ "$status" -eq 1 ]
 check "... with one line that names the compositor ($(head -c 200 "$work_dir/stderr"))" \
@@ -35,8 +37,8 @@ track_pid "$pid"
 check "an unusable client library, an X display: the window is on X11" [ -n "$(window_of "$pid" 20)" ]
 stop_process "$pid"
 
-XDG_RUNTIME_DIR=$work_dir WAYLAND_DISPLAY=$absent_compositor LD_LIBRARY_PATH=$work_dir/lib DISPLAY= "$english" \
-    2>"$work_dir/stderr"
+run_within 30 "the program to end without a display" env XDG_RUNTIME_DIR="$work_dir" \
+    WAYLAND_DISPLAY="$absent_compositor" LD_LIBRARY_PATH="$work_dir/lib" DISPLAY= "$english" 2>"$work_dir/stderr"
 status=$?
 check "an unusable client library and no X display: status 1 (got $status)" [ "$status" -eq 1 ]
 names_the_library()

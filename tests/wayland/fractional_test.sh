@@ -44,9 +44,11 @@ read_state() { # [N]
 buffer_is() { read_state && [ "$buffer" = "$1" ]; }
 # Until the window's buffer has the size, for up to 30 s (a loaded machine, a sanitizer build).
 wait_for_buffer() {
-    local deadline=$(( $(now_ms) + 30000 ))
+    local deadline
+    deadline=$(deadline_in 30)
     until buffer_is "$1"; do
-        [ "$(now_ms)" -lt "$deadline" ] && is_running "$pid" || return 1
+        is_running "$pid" || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "a ${1/ /x} buffer"; return 1; }
         sleep 0.05
     done
 }
@@ -56,9 +58,11 @@ wait_for_buffer() {
 # loaded machine).
 shows() { # name, edition, page, scale in 120ths
     "$pages_tool" --edition "$2" --page "$3" --dpi "$(density "$4")" --png "$work_dir/rendered.png" || return 1
-    local shot="$compositor_runtime/$1.ppm" deadline=$(( $(now_ms) + 30000 ))
+    local shot="$compositor_runtime/$1.ppm" deadline
+    deadline=$(deadline_in 30)
     until compositor_writes "$shot" shot && same_picture "$shot" "$work_dir/rendered.png"; do
         if [ "$(now_ms)" -ge "$deadline" ]; then
+            gave_up "the window to show $3 at $4/120"
             if [ -n "${PAGEWISE_SCREENSHOTS:-}" ]; then
                 convert "$shot" "$PAGEWISE_SCREENSHOTS/fractional-$1-shown.png"
                 cp "$work_dir/rendered.png" "$PAGEWISE_SCREENSHOTS/fractional-$1-rendered.png"

@@ -44,9 +44,10 @@ shown_as_rendered() {
 "$pages_tool" --edition en --page "Interface 1" --png "$work_dir/rendered.png"
 # The repaint comes on the program's own schedule: up to 30 s on a loaded machine.
 shows_interface() {
-    local deadline=$(( $(now_ms) + 30000 ))
+    local deadline
+    deadline=$(deadline_in 30)
     until shown_as_rendered; do
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "the window to show Interface 1"; return 1; }
         sleep 0.2
     done
 }
@@ -66,9 +67,7 @@ pid=$!
 track_pid "$pid"
 check "failing click: the client clicks Label3" client click Pagewise Label3
 box_shown() { [ "$($wayland_user swaymsg -t get_tree | grep -c '"pid": '"$pid")" -eq 2 ]; }
-deadline=$(( $(now_ms) + 30000 ))
-until box_shown || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
-check "failing click: a message box appears" box_shown
+check "failing click: a message box appears" eventually box_shown
 check "failing click: the failure on stderr ($(head -c 200 "$work_dir/stderr"))" \
     [ "$(cat "$work_dir/stderr")" = "Pagewise: run-time error: property access 3 failed" ]
 $wayland_user swaymsg -q "[pid=$pid]" kill

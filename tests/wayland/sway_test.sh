@@ -57,10 +57,11 @@ same_as_rendered() { # name, edition, page: the screen shows the page as rendere
     # still be on its way to the screen, so a difference is looked at again, for up to 30 s on a
     # loaded machine)
     "$pages_tool" --edition "$2" --page "$3" --dpi $((96 * scale)) --png "$work_dir/rendered.png" || return 1
-    local deadline=$(( $(now_ms) + 30000 ))
+    local deadline
+    deadline=$(deadline_in 30)
     while :; do
         same_picture "$(grab "$1")" "$work_dir/rendered.png" && return 0
-        [ "$(now_ms)" -lt "$deadline" ] || break
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "the window to show $3 at scale $scale"; break; }
         sleep 0.1
     done
     # Kept for a look where screenshots are asked for: what the screen showed, and the page.
@@ -108,10 +109,12 @@ has_size() { # window line
     [ "${width:-0}" -gt 0 ] && [ "${height:-0}" -gt 0 ]
 }
 wait_until_placed() { # pid
-    local deadline=$(( $(now_ms) + 30000 )) before=none now
+    local deadline before=none now
+    deadline=$(deadline_in 30)
     while now=$(window_line "$1"); ! has_size "$now" || [ "$now" != "$before" ]; do
         before=$now
-        is_running "$1" && [ "$(now_ms)" -lt "$deadline" ] || return 1
+        is_running "$1" || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "sway to place the window of process $1"; return 1; }
         sleep 0.2
     done
 }
@@ -201,9 +204,10 @@ on_output() { # output, its left edge, its scale, page: the window there shows t
 moved_to() { # output, left edge, scale
     $wayland_user swaymsg -q "[pid=$pid]" move absolute position $(($2 + 10)) 0
     wait_until_placed "$pid"
-    local deadline=$(( $(now_ms) + 30000 ))
+    local deadline
+    deadline=$(deadline_in 30)
     until on_output "$1" "$2" "$3" Installation; do
-        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        [ "$(now_ms)" -lt "$deadline" ] || { gave_up "the window on $1 to show Installation"; return 1; }
         sleep 0.2
     done
 }
@@ -221,19 +225,17 @@ wait_until_placed "$pid"
 read_window "$pid"
 click_at 258 24
 box_shown() { [ "$($wayland_user swaymsg -t get_tree | grep -c '"pid": '"$pid")" -eq 2 ]; }
-deadline=$(( $(now_ms) + 30000 ))
-until box_shown || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
-check "a failing handler: a message box appears" box_shown
+check "a failing handler: a message box appears" eventually box_shown
 check "... the failure on stderr ($(head -c 200 "$work_dir/stderr"))" \
     [ "$(cat "$work_dir/stderr")" = "Pagewise: run-time error: property access 1 failed" ]
 # The box is the program's second window; its OK button lies at (180, 105).
 box_line() { $wayland_user swaymsg -t get_tree | /usr/bin/python3 "$here/window_in_tree.py" "$pid" second; }
 # Placed, as the window above, once it has a size and two looks agree.
 before=none
-deadline=$(( $(now_ms) + 30000 ))
+deadline=$(deadline_in 30)
 while now=$(box_line); ! has_size "$now" || [ "$now" != "$before" ]; do
     before=$now
-    [ "$(now_ms)" -lt "$deadline" ] || break
+    [ "$(now_ms)" -lt "$deadline" ] || { gave_up "sway to place the message box"; break; }
     sleep 0.2
 done
 IFS=$'\t' read -r title app_id left top width height <<<"$before"

@@ -33,8 +33,11 @@ screen_shows_window() {
     /usr/bin/python3 "$here/find_window.py" "$work_dir/screen.rgba" 1024 "$work_dir/rendered.rgb" 639 --title-bar \
         >"$work_dir/found" 2>&1
 }
-deadline=$(( $(now_ms) + 30000 ))
-until screen_shows_window || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.2; done
+deadline=$(deadline_in 30)
+until screen_shows_window; do
+    [ "$(now_ms)" -lt "$deadline" ] || { gave_up "the window on weston's screen"; break; }
+    sleep 0.2
+done
 check "the start-up page as rendered, under a title bar ($(tr '\n' ' ' <"$work_dir/found"))" screen_shows_window
 [ -n "${PAGEWISE_SCREENSHOTS:-}" ] && convert "$compositor_runtime"/wayland-screenshot-*.png -alpha off \
     "$PAGEWISE_SCREENSHOTS/wayland-client-side-frame.png"
