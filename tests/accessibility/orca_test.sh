@@ -6,8 +6,6 @@
 # may never answer. Once the window has the focus Orca must say the frame, and after each page
 # turn (a click through the accessibility bus) the new heading.
 #   orca_test.sh PAGEWISE PAGES_TOOL
-# Every wait shares one budget, ORCA_TEST_BUDGET_S (tests/CMakeLists.txt sets it below the
-# test's timeout), so that a failure ends with its log rather than in the timeout.
 set -u
 here=$(dirname "$0")
 . "$here/../support/xserver.sh"
@@ -16,15 +14,6 @@ pages_tool=$2
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
-budget_end=$(( $(now_ms) + ${ORCA_TEST_BUDGET_S:-100} * 1000 ))
-# The seconds left of the budget, at most $1: a bound for one wait.
-seconds_left()
-{
-    left=$(( (budget_end - $(now_ms)) / 1000 ))
-    [ "$left" -lt "$1" ] || left=$1
-    [ "$left" -gt 0 ] || left=0
-    echo "$left"
-}
 # What Orca logged of its speech, and of the focus, for a failure's report.
 orca_log()
 {
@@ -38,7 +27,7 @@ start_session_bus off
 "$1" 2>"$work_dir/orca-app.stderr" &
 pid=$!
 track_pid "$pid"
-window=$(window_of "$pid" "$(seconds_left 30)")
+window=$(window_of "$pid")
 [ -n "$window" ] || { echo "FAIL: the program showed no window; its stderr:" >&2; cat "$work_dir/orca-app.stderr" >&2; exit 1; }
 # Orca switches accessibility on through the desktop's settings, which this private
 # session keeps in memory: the status is set here as those settings would set it.
@@ -59,12 +48,12 @@ orca_pid=$!
 track_pid "$orca_pid"
 # Orca writes its debug log in blocks, so a line shows there some time after it was said.
 said() { grep -q "SPEECH OUTPUT: '$1'" "$work_dir/orca.debug" 2>/dev/null; }
-# Waits up to $1 seconds (within the budget) for Orca to say $2; true once it has. The bounds are
-# for a loaded machine, on which Orca is slow, and cost nothing when it is quick.
+# Waits up to $1 seconds for Orca to say $2; true once it has. The bounds are for a loaded
+# machine, on which Orca is slow, and cost nothing when it is quick.
 said_within() {
-    said_deadline=$(( $(now_ms) + $(seconds_left "$1") * 1000 ))
+    said_deadline=$(deadline_in "$1")
     until said "$2"; do
-        [ "$(now_ms)" -lt "$said_deadline" ] || return 1
+        [ "$(now_ms)" -lt "$said_deadline" ] || { gave_up "Orca to say \"$2\""; return 1; }
         sleep 0.1
     done
 }
@@ -72,17 +61,17 @@ said_within() {
 # still be setting up its listeners then and miss the focus: as long as it has not said the
 # frame, the focus goes to the root window and back.
 # Without either on the bus nothing after could pass: the test ends there with the reason.
-if ! client find orca "$(seconds_left 40)"; then
+if ! client find orca 40; then
     state="has ended"
     is_running "$orca_pid" && state="is running"
     echo "FAIL: orca: it did not come up on the accessibility bus (it $state); its output:" >&2
     tail -n 20 "$work_dir/orca.out" | sed 's/^/    /' >&2
     exit 1
 fi
-client find Pagewise "$(seconds_left 20)" || { echo "FAIL: orca: the program did not join" >&2; exit 1; }
+client find Pagewise 20 || { echo "FAIL: orca: the program did not join" >&2; exit 1; }
 root=$(xwininfo -root | awk '/Window id/ { print $4 }')
 xdotool windowfocus "$window"
-frame_deadline=$(( $(now_ms) + $(seconds_left 40) * 1000 ))
+frame_deadline=$(deadline_in 40)
 until said_within 5 "Pagewise frame." || [ "$(now_ms)" -ge "$frame_deadline" ]; do
     xdotool windowfocus "$root"
     xdotool windowfocus "$window"
