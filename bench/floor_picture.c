@@ -1,6 +1,6 @@
 #include "floor_picture.h"
 
-#include "form/software/twice_filter.h"
+#include "backends/software/twice_filter.h"
 
 #include <pixman.h>
 #include <turbojpeg.h>

@@ -2,11 +2,11 @@
 // It runs on the headless screen, which paints exactly what the window paints into its back
 // buffer, so these are the parts of the on-screen figures that the program itself spends.
 
+#include "backends/headless/screen.h"
+#include "backends/software/builtin_font.h"
+#include "backends/software/font_engine.h"
+#include "backends/software/raster_painter.h"
 #include "editions/text_set.h"
-#include "form/headless/screen.h"
-#include "form/software/builtin_font.h"
-#include "form/software/font_engine.h"
-#include "form/software/raster_painter.h"
 #include "form/text_layout.h"
 #include "manual/page_catalogue.h"
 #include "viewer/form1.h"

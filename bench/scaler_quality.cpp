@@ -6,8 +6,8 @@
 //
 //   scaler_quality PICTURE.jpg DPI:REFERENCE.ppm ...
 
+#include "backends/software/jpeg_image.h"
 #include "form/geometry.h"
-#include "form/software/jpeg_image.h"
 
 #include <pixman.h>
 #include <turbojpeg.h>

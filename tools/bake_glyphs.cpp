@@ -1,14 +1,14 @@
 // Rasterises the built-in face with the program's own font engine, before there are baked glyphs
-// to take, and writes the glyphs as C++ tables for the program (form/software/baked_glyphs.h):
+// to take, and writes the glyphs as C++ tables for the program (backends/software/baked_glyphs.h):
 //   bake_glyphs OUTPUT.cpp
 // Baked are printable ASCII and every character of both editions' texts, at every size the
 // labels of the window and of the message box use, at the densities most screens have. The
 // output depends on nothing but the face and the texts: everything is written in sorted order.
 
+#include "backends/software/builtin_font.h"
+#include "backends/software/font_engine.h"
 #include "editions/text_set.h"
 #include "form/message_form.h"
-#include "form/software/builtin_font.h"
-#include "form/software/font_engine.h"
 #include "form/utf8.h"
 #include "viewer/form1.h"
 
@@ -115,7 +115,7 @@ void write_tables(
     std::ostream& out, const std::map<char32_t, unsigned>& glyph_of, const std::map<long, BakedSize>& sizes)
 {
     out << "// Made by tools/bake_glyphs.cpp from the built-in face at build time; not to be edited.\n"
-           "#include \"form/software/baked_glyphs.h\"\n\n"
+           "#include \"backends/software/baked_glyphs.h\"\n\n"
            "namespace form::software::baked {\n\nnamespace {\n\n"
            "constexpr Character characters[] = {\n";
     for (auto [c, glyph] : glyph_of)

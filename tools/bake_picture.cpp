@@ -1,9 +1,9 @@
 // Decodes the window's artwork with the program's own decoder and writes its pixels, for the
-// program to show instead of decoding the JPEG at start (form/software/decoded_pixels.h).
+// program to show instead of decoding the JPEG at start (backends/software/decoded_pixels.h).
 //   bake_picture IN.jpg OUT.pixels
 
-#include "form/software/jpeg_image.h"
-#include "form/software/decoded_pixels.h"
+#include "backends/software/jpeg_image.h"
+#include "backends/software/decoded_pixels.h"
 
 #include <fstream>
 #include <iostream>

@@ -2,7 +2,7 @@
 // decoder the window uses for its own icon, so both show the same pixels.
 // Usage: icon_png IN.ico OUT.png
 
-#include "form/software/icon_image.h"
+#include "backends/software/icon_image.h"
 #include "png_writer.h"
 
 #include <cstdint>

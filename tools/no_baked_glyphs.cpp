@@ -1,6 +1,6 @@
 // The glyph baker's own font engine takes nothing from tables: it rasterises everything with
 // FreeType, which is what it bakes.
-#include "form/software/baked_glyphs.h"
+#include "backends/software/baked_glyphs.h"
 
 namespace form::software::baked {
 

@@ -1,9 +1,9 @@
 #include "page_render.h"
 
-#include "form/headless/screen.h"
-#include "form/software/builtin_font.h"
-#include "form/software/font_engine.h"
-#include "form/software/raster_painter.h"
+#include "backends/headless/screen.h"
+#include "backends/software/builtin_font.h"
+#include "backends/software/font_engine.h"
+#include "backends/software/raster_painter.h"
 #include "viewer/form1.h"
 
 #include <algorithm>

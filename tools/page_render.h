@@ -1,8 +1,8 @@
 #pragma once
 
+#include "backends/software/pixel_buffer.h"
 #include "editions/text_set.h"
 #include "form/geometry.h"
-#include "form/software/pixel_buffer.h"
 #include "viewer/form1.h"
 
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include "page_render.h"
 
-#include "form/software/builtin_font.h"
-#include "form/software/font_engine.h"
-#include "form/software/raster_painter.h"
+#include "backends/software/builtin_font.h"
+#include "backends/software/font_engine.h"
+#include "backends/software/raster_painter.h"
 #include "form/label.h"
 #include "form/text_layout.h"
 #include "form/utf8.h"

@@ -15,7 +15,7 @@
 namespace form {
 
 // A picture built into the program: its JPEG and, where the build has decoded that JPEG too, the
-// pixels it decodes to (form/software/decoded_pixels.h), which a start shows without decoding.
+// pixels it decodes to (backends/software/decoded_pixels.h), which a start shows without decoding.
 struct PictureBytes {
     std::span<const std::uint8_t> jpeg;
     std::span<const std::uint8_t> decoded; // empty where the build made none

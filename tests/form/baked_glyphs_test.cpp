@@ -1,11 +1,11 @@
 #include "support/editions.h"
 #include "support/page_state.h"
 
+#include "backends/software/baked_glyphs.h"
+#include "backends/software/builtin_font.h"
+#include "backends/software/font_engine.h"
+#include "backends/software/raster_painter.h"
 #include "form/message_form.h"
-#include "form/software/baked_glyphs.h"
-#include "form/software/builtin_font.h"
-#include "form/software/font_engine.h"
-#include "form/software/raster_painter.h"
 #include "form/utf8.h"
 #include "viewer/form1.h"
 

@@ -1,4 +1,4 @@
-#include "form/software/coverage_blend.h"
+#include "backends/software/coverage_blend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "form/software/double_scaler.h"
-#include "form/software/jpeg_image.h"
-#include "form/software/pixman_scaler.h"
+#include "backends/software/double_scaler.h"
+#include "backends/software/jpeg_image.h"
+#include "backends/software/pixman_scaler.h"
 #include "viewer/artwork.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "backends/headless/screen.h"
 #include "form/form.h"
-#include "form/headless/screen.h"
 #include "viewer/artwork.h"
 
 #include <gtest/gtest.h>

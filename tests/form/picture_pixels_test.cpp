@@ -1,6 +1,6 @@
-#include "form/software/decoded_pixels.h"
-#include "form/software/jpeg_image.h"
-#include "form/software/picture_pixels.h"
+#include "backends/software/decoded_pixels.h"
+#include "backends/software/jpeg_image.h"
+#include "backends/software/picture_pixels.h"
 #include "viewer/artwork.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "form/software/pixel_format.h"
+#include "backends/software/pixel_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "form/atspi/session_bus.h"
+#include "backends/atspi/session_bus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "form/atspi/text_segments.h"
+#include "backends/atspi/text_segments.h"
 
 #include <gtest/gtest.h>
 

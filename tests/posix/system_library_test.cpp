@@ -1,6 +1,6 @@
 // Loading a system library on demand: all of its table or nothing, once, and one line on stderr
 // when the program has to do without it.
-#include "form/posix/system_library.h"
+#include "backends/posix/system_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "robustness/storm_points.h"
 
+#include "backends/headless/screen.h"
 #include "editions/text_set.h"
-#include "form/headless/screen.h"
 #include "viewer/form1.h"
 
 #include <xcb/xcb.h>

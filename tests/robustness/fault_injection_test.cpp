@@ -1,8 +1,8 @@
 #include "support/editions.h"
 #include "support/page_state.h"
 
+#include "backends/headless/screen.h"
 #include "editions/text_set.h"
-#include "form/headless/screen.h"
 #include "viewer/form1.h"
 
 #include <gtest/gtest.h>

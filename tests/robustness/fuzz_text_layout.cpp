@@ -1,8 +1,8 @@
+#include "backends/software/builtin_font.h"
+#include "backends/software/font_engine.h"
+#include "backends/software/raster_painter.h"
 #include "form/form.h"
 #include "form/label.h"
-#include "form/software/builtin_font.h"
-#include "form/software/font_engine.h"
-#include "form/software/raster_painter.h"
 #include "form/text_layout.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/headless/screen.h"
+#include "backends/headless/screen.h"
 #include "manual/page_catalogue.h"
 #include "viewer/form1.h"
 

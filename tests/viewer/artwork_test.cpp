@@ -1,5 +1,5 @@
-#include "form/software/icon_image.h"
-#include "form/software/jpeg_image.h"
+#include "backends/software/icon_image.h"
+#include "backends/software/jpeg_image.h"
 #include "viewer/artwork.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "support/editions.h"
 
+#include "backends/software/builtin_font.h"
+#include "backends/software/raster_painter.h"
 #include "editions/text_set.h"
-#include "form/software/builtin_font.h"
-#include "form/software/raster_painter.h"
 #include "viewer/form1.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Which backend a session gets, and the arithmetic of output scales.
-#include "form/wayland/connection.h"
-#include "form/wayland/scale.h"
+#include "backends/wayland/connection.h"
+#include "backends/wayland/scale.h"
 #include "viewer/form1.h"
 #include "editions/text_set.h"
 

@@ -2,9 +2,9 @@
 // may call it: what a client in another process cannot send (null out pointers, interfaces COM
 // would not marshal) and what it cannot see (the object after its window is gone). Prints one
 // "ok - ..." or "not ok - ..." line per check; exits 1 if any failed.
+#include "backends/win32/accessible.h"
 #include "editions/text_set.h"
 #include "form/accessibility.h"
-#include "form/win32/accessible.h"
 #include "support/fixed_pitch_measurer.h"
 #include "viewer/form1.h"
 

@@ -1,9 +1,9 @@
 #include "support/drawn_lines.h"
 #include "support/editions.h"
 
+#include "backends/win32/back_buffer.h"
+#include "backends/win32/gdi_painter.h"
 #include "editions/text_set.h"
-#include "form/win32/back_buffer.h"
-#include "form/win32/gdi_painter.h"
 #include "viewer/form1.h"
 
 #include <cstdint>

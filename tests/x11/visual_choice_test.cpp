@@ -1,4 +1,4 @@
-#include "form/x11/visual.h"
+#include "backends/x11/visual.h"
 
 #include <gtest/gtest.h>
 

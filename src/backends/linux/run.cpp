@@ -1,0 +1,29 @@
+// The Linux platform: a native window on a Wayland compositor where the session has one, an X11
+// window otherwise (or where the compositor cannot be used).
+#include "backends/wayland/connection.h"
+#include "backends/wayland/run.h"
+#include "backends/x11/run.h"
+#include "form/backend.h"
+#include "form/failure_report.h"
+
+#include <cstdlib>
+
+namespace form {
+
+int run(Form& form, const ProgramIdentity& identity)
+{
+    if (wayland::Connection::session_offers_wayland()) {
+        std::string unavailable;
+        if (auto status = wayland::run(form, identity, unavailable))
+            return *status;
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            // No X display to fall back to: the compositor's failure is the one to tell.
+            report_failure(identity.name, unavailable);
+            return 1;
+        }
+    }
+    return x11::run(form, identity);
+}
+
+} // namespace form

@@ -1,0 +1,49 @@
+#include "backends/software/picture_pixels.h"
+
+#include "backends/software/decoded_pixels.h"
+#include "backends/software/jpeg_image.h"
+#include "backends/software/picture_scaler.h"
+
+#include <algorithm>
+
+namespace form::software {
+
+std::optional<PixelView> built_pixels(const PictureBytes& picture, int width, int height)
+{
+    auto decoded = read_decoded(picture.decoded);
+    if (!decoded || decoded->width != width || decoded->height != height)
+        return std::nullopt;
+    return decoded;
+}
+
+ShownPicture picture_at_size(const PictureBytes& picture, int width, int height)
+{
+    if (auto built = built_pixels(picture, width, height))
+        return { {}, *built };
+    ShownPicture shown { posix::PopulatedPages(static_cast<std::size_t>(width) * height * sizeof(Pixel)), {} };
+    shown.pixels = { static_cast<Pixel*>(shown.pages.data()), width, height, width };
+    decode_picture(picture, shown.pixels);
+    return shown;
+}
+
+void decode_picture(const PictureBytes& picture, PixelView target)
+{
+    if (target.width <= 0 || target.height <= 0)
+        return;
+    // Bytes that are not sound decoded pixels cannot come from a sound build; the JPEG is there.
+    if (auto decoded = read_decoded(picture.decoded)) {
+        // Below the full size the decoder's own reduction is the better filter, where it is there.
+        if (decodes_at_full_size(decoded->width, decoded->height, target) || !jpeg_decoder_available()) {
+            if (target.width == decoded->width && target.height == decoded->height) {
+                for (int y = 0; y < target.height; ++y)
+                    std::copy_n(decoded->row(y), target.width, target.row(y));
+            } else {
+                scale_picture(*decoded, target);
+            }
+            return;
+        }
+    }
+    decode_jpeg(picture.jpeg, target);
+}
+
+} // namespace form::software

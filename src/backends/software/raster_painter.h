@@ -1,0 +1,85 @@
+#pragma once
+
+#include "backends/posix/populated_pages.h"
+#include "backends/software/font_engine.h"
+#include "backends/software/pixel_buffer.h"
+#include "form/painter.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace form::software {
+
+// Paints into a pixel buffer in memory: the headless screen's image, or a piece of a window
+// that is composed on its own. The target may be any buffer, the presentation's own included;
+// origin is the form pixel that its first pixel shows. Pictures are decoded once, at the size
+// they are shown, and kept (or used where their owner keeps them).
+class RasterPainter final : public Painter {
+public:
+    RasterPainter(FontEngine& fonts, PixelView target, Point origin = {});
+
+    void set_target(PixelView target, Point origin);
+    // The picture is already decoded at decoded's size (by its owner, who keeps the memory): it
+    // is drawn from there instead of being decoded again.
+    void use_picture(const PictureBytes& bytes, PixelView decoded);
+
+    FontMetrics metrics(const FontSpec& font) override;
+    void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override;
+    PixelRect text_ink(const FontSpec& font, std::u16string_view text, Point pen, int width) override;
+    void draw_picture(const PictureBytes& bytes, PixelRect dst, PixelRect clip) override;
+    void draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip) override;
+    void fill_rect(PixelRect rect, Color color, PixelRect clip) override;
+
+private:
+    struct CachedPicture {
+        const std::uint8_t* data;
+        PixelView pixels;
+        posix::PopulatedPages owned; // none where the picture's owner keeps the pixels
+    };
+    // A line of text as glyphs, and the box their bitmaps fill around the pen. A label measures
+    // each line's ink when it lays the line out and draws it soon after, band by band: the line
+    // is shaped once for all of that.
+    struct Run {
+        FontSpec font;
+        std::vector<PositionedGlyph> glyphs;
+        PixelRect ink; // from the pen at (0, 0)
+    };
+    const Run& run(const FontSpec& font, std::u16string_view text);
+    // The text's glyphs taken from a line break-free stretch measured lately, of which it is a
+    // part: laying a caption out shapes each such stretch once, and its lines are not shaped again.
+    bool glyphs_from_measured(const FontSpec& font, std::u16string_view text, std::vector<PositionedGlyph>& out);
+    PixelView picture(const PictureBytes& bytes, int width, int height);
+    PixelRect bounds(PixelRect clip) const;
+    Pixel* at(int x, int y) const { return m_target.row(y - m_origin.y) + (x - m_origin.x); }
+
+    FontEngine& m_fonts;
+    PixelView m_target;
+    Point m_origin;
+    std::vector<CachedPicture> m_pictures; // few: a form has one or two pictures
+    // A line is looked for by its text where it lies, not by a copy made for each look-up, and
+    // compared as bytes.
+    struct LineText {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view> {}(text); }
+        bool operator()(std::u16string_view a, std::u16string_view b) const
+        {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+        }
+    };
+    std::unordered_map<std::u16string, Run, LineText, LineText> m_runs;
+    struct Measured {
+        FontSpec font;
+        std::u16string text;
+        std::uintptr_t source; // where the text measured lay: its lines are views into it
+        std::vector<ShapedGlyph> glyphs;
+    };
+    std::vector<Measured> m_measured;
+};
+
+} // namespace form::software

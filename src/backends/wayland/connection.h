@@ -1,0 +1,118 @@
+#pragma once
+
+#include "backends/wayland/client.h"
+
+#include <poll.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
+
+namespace form::wayland {
+
+// The compositor cannot be used or went away. The message is one line for the user.
+class CompositorError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the pointer does over a surface, in the surface's logical coordinates.
+class PointerSink {
+public:
+    virtual ~PointerSink() = default;
+    virtual void pointer_enter(wl_surface* surface, double x, double y) = 0;
+    virtual void pointer_leave(wl_surface* surface) = 0;
+    virtual void pointer_motion(double x, double y) = 0;
+    virtual void pointer_button(std::uint32_t time_ms, std::uint32_t button, bool pressed) = 0;
+};
+
+struct Output {
+    wl_output* output = nullptr;
+    std::uint32_t name = 0; // the registry's
+    int scale = 1;
+};
+
+// The connection to the compositor and the globals the window uses. Listeners run inside
+// libwayland's dispatch, where nothing may be thrown: an error raised in one is kept and thrown
+// again by dispatch() once libwayland has returned.
+class Connection {
+public:
+    // Whether the session offers a compositor: the platform's own variables, nothing else.
+    static bool session_offers_wayland();
+
+    Connection(); // throws CompositorError when there is no compositor to talk to
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    wl_display* display() const { return m_display; }
+    wl_compositor* compositor() const { return m_compositor; }
+    wl_shm* shm() const { return m_shm; }
+    xdg_wm_base* wm_base() const { return m_wm_base; }
+    zxdg_decoration_manager_v1* decoration_manager() const { return m_decoration_manager; }
+    wp_fractional_scale_manager_v1* fractional_scale_manager() const { return m_fractional_scale_manager; }
+    wp_viewporter* viewporter() const { return m_viewporter; }
+    const std::vector<std::unique_ptr<Output>>& outputs() const { return m_outputs; }
+    const std::string& name() const { return m_name; }
+
+    void set_pointer_sink(PointerSink* sink) { m_pointer_sink = sink; }
+    // Called when an output appears, goes or changes its scale.
+    void on_outputs_changed(std::function<void()> callback) { m_outputs_changed = std::move(callback); }
+
+    // Blocks until the compositor sends something, one of `also` is ready or `timeout_ms` passes
+    // (-1: no limit), and runs the listeners: one wait for the compositor and whatever else the
+    // loop serves. Throws CompositorError when the connection is lost, or what a listener raised.
+    void dispatch(std::vector<pollfd> also = {}, int timeout_ms = -1);
+    void roundtrip();
+    void flush();
+
+    // Runs a listener's body; keeps what it throws for dispatch().
+    template<class F> void guarded(F&& body) noexcept
+    {
+        if (m_pending_error)
+            return;
+        try {
+            body();
+        } catch (...) {
+            m_pending_error = std::current_exception();
+        }
+    }
+
+private:
+    static void global(
+        void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+    static void global_remove(void* data, wl_registry* registry, std::uint32_t name);
+    static void seat_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
+    void outputs_changed();
+    [[noreturn]] void lost();
+    void rethrow_pending();
+
+    wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
+    wl_compositor* m_compositor = nullptr;
+    wl_shm* m_shm = nullptr;
+    xdg_wm_base* m_wm_base = nullptr;
+    zxdg_decoration_manager_v1* m_decoration_manager = nullptr;
+    wp_fractional_scale_manager_v1* m_fractional_scale_manager = nullptr;
+    wp_viewporter* m_viewporter = nullptr;
+    wl_seat* m_seat = nullptr;
+    wl_pointer* m_pointer = nullptr;
+    std::vector<std::unique_ptr<Output>> m_outputs;
+    std::string m_name;
+    PointerSink* m_pointer_sink = nullptr;
+    std::function<void()> m_outputs_changed;
+    std::exception_ptr m_pending_error;
+
+    friend struct ConnectionListeners;
+};
+
+} // namespace form::wayland

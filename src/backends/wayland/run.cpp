@@ -1,0 +1,57 @@
+// The Wayland backend, and how it differs from the X11 one:
+// - window: an xdg-shell toplevel of fixed size (minimum = maximum), framed by the compositor
+//   (xdg-decoration) or by libdecor where the compositor draws no frames;
+// - density: the output's scale, integer or fractional, re-read whenever it changes; the
+//   software painter draws at 96 dpi times the scale;
+// - painting: two shared-memory buffers, one shown while the other is painted;
+// - an untrapped error: a small dialog of the window, a toplevel of its own; a start-up failure
+//   only on stderr.
+#include "backends/wayland/run.h"
+
+#include "backends/atspi/bridge.h"
+#include "backends/wayland/connection.h"
+#include "backends/wayland/event_loop.h"
+#include "backends/wayland/message_box.h"
+#include "backends/wayland/window.h"
+#include "form/failure_report.h"
+#include "form/stamp.h"
+
+namespace form::wayland {
+
+namespace {
+
+// Wayland tells no client where its window lies on the screen, so screen readers are given the
+// client area at (0,0), as other toolkits on Wayland do; sizes and positions within the window
+// stay right.
+class NoGlobalPosition final : public atspi::Host {
+public:
+    Point client_origin() override { return { 0, 0 }; }
+};
+
+} // namespace
+
+std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string& unavailable)
+{
+    std::optional<Connection> connection;
+    try {
+        connection.emplace();
+    } catch (const CompositorError& error) {
+        unavailable = error.what();
+        return std::nullopt;
+    }
+    try {
+        stamp("connected");
+        Window window(*connection, form, identity);
+        NoGlobalPosition position;
+        atspi::Bridge screen_reader(form, window.measurer(), position, std::string(identity.name));
+        std::string failure;
+        if (dispatch_events(*connection, window, form, failure, &screen_reader) == LoopEnd::Closed)
+            return 0;
+        show_message_box(*connection, identity, report_untrapped_error(identity.name, failure), window);
+    } catch (...) {
+        report_failure(identity.name, current_error_message());
+    }
+    return 1;
+}
+
+} // namespace form::wayland

@@ -1,0 +1,33 @@
+// The Windows backend, and how it differs from the others:
+// - window: a Win32 window of fixed size (no sizing frame, no maximise button);
+// - density: per monitor, followed when the window moves to another one (WM_DPICHANGED);
+// - painting: GDI into a back buffer, the picture decoded by the system's OLE picture loader;
+// - text: the system's fonts through GDI;
+// - an untrapped error and a start-up failure: the system's message box.
+#include "backends/win32/message_box.h"
+#include "backends/win32/window.h"
+#include "form/backend.h"
+#include "form/failure_report.h"
+
+#include <objbase.h>
+
+namespace form {
+
+int run(Form& form, const ProgramIdentity& identity)
+{
+    // The picture loader is a COM object.
+    HRESULT com = CoInitialize(nullptr);
+    int status = 1;
+    try {
+        win32::Window window(form, identity);
+        status = window.run_until_closed();
+    } catch (...) {
+        // There is no window to own the message, so it stands alone.
+        win32::show_message_box(nullptr, report_failure(identity.name, current_error_message()));
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return status;
+}
+
+} // namespace form

@@ -1,0 +1,109 @@
+#include "backends/x11/connection.h"
+
+#include <cstdlib>
+#include <cmath>
+#include <memory>
+
+namespace form::x11 {
+
+namespace {
+
+template<class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template<class T> Reply<T> reply(T* value) { return Reply<T>(value, &std::free); }
+
+} // namespace
+
+Connection::Connection()
+{
+    const char* name = std::getenv("DISPLAY");
+    m_display_name = name ? name : "";
+    if (m_display_name.empty())
+        throw DisplayError("no display: DISPLAY is not set");
+    int screen_number = 0;
+    m_connection = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        throw DisplayError("cannot open display \"" + m_display_name + "\"");
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screen_number && it.rem; ++i)
+        xcb_screen_next(&it);
+    m_screen = it.data;
+    if (!m_screen) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        throw DisplayError("display \"" + m_display_name + "\" has no such screen");
+    }
+    try {
+        m_visual = screen_visual(m_connection, m_screen);
+        // Asked now, answered with the first reply the program waits for (the density): the
+        // window's scratch and its puts then need no round trips of their own to learn them.
+        // The shared-memory extension's id is libxcb-shm's, loaded here: it may be missing.
+        xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
+        xcb_prefetch_extension_data(m_connection, &xcb_big_requests_id);
+    } catch (...) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+xcb_atom_t Connection::reply_atom(xcb_intern_atom_cookie_t cookie) const
+{
+    auto r = reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+int Connection::dots_per_inch() const
+{
+    // The resources of the whole display live on the first screen's root window, where xrdb
+    // writes them, whichever screen the program is on.
+    xcb_window_t first_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    auto r = reply(xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, first_root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16),
+        nullptr));
+    if (!r)
+        return 96;
+    std::string_view resources(static_cast<const char*>(xcb_get_property_value(r.get())),
+        static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+    constexpr std::string_view key = "Xft.dpi:";
+    for (std::size_t at = 0; at < resources.size();) {
+        std::size_t end = resources.find('\n', at);
+        if (end == std::string_view::npos)
+            end = resources.size();
+        std::string_view line = resources.substr(at, end - at);
+        if (line.starts_with(key)) {
+            std::string value(line.substr(key.size()));
+            double dpi = std::strtod(value.c_str(), nullptr);
+            if (dpi >= 48 && dpi <= 960)
+                return static_cast<int>(std::lround(dpi));
+        }
+        at = end + 1;
+    }
+    return 96;
+}
+
+bool Connection::is_key(xcb_keycode_t code, std::uint32_t keysym) const
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    auto r
+        = reply(xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, code, 1), nullptr));
+    if (!r || code < setup->min_keycode || code > setup->max_keycode)
+        return false;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.get());
+    for (int i = 0; i < r->keysyms_per_keycode; ++i) {
+        if (syms[i] == keysym)
+            return true;
+    }
+    return false;
+}
+
+} // namespace form::x11

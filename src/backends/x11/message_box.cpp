@@ -1,0 +1,20 @@
+#include "backends/x11/message_box.h"
+
+#include "backends/x11/event_loop.h"
+#include "backends/x11/window.h"
+#include "form/message_form.h"
+
+namespace form::x11 {
+
+void show_message_box(
+    Connection& connection, const ProgramIdentity& identity, const FailureMessage& message, Window& owner)
+{
+    std::unique_ptr<Form> form = make_message_form(message);
+    form->set_density(Density(connection.dots_per_inch()));
+    Window window(connection, *form, identity, owner.id());
+    window.map();
+    window.compose(); // shown by the first Expose
+    dispatch_events(connection, window, *form, &owner);
+}
+
+} // namespace form::x11

@@ -1,5 +1,0 @@
-#pragma once
-
-// Found by the generated protocol headers and libdecor's header in place of the system's header
-// of this name: the Wayland client library is loaded, not linked (form/wayland/client.h).
-#include "form/wayland/client.h"
