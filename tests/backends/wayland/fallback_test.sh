@@ -6,9 +6,9 @@
 set -u
 english=$1
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/xserver.sh"
-. "$here/../support/checks.sh"
-. "$here/../support/libraries.sh"
+. "$here/../../support/xserver.sh"
+. "$here/../../support/checks.sh"
+. "$here/../../support/libraries.sh"
 absent_compositor="pagewise-absent-$$"
 
 start_xserver

@@ -9,9 +9,9 @@ pages_tool=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # A second; more for a sanitizer build (tests/CMakeLists.txt), whose exit alone may take longer.
 end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
-. "$here/../support/xserver.sh"
-. "$here/../support/compositor.sh"
-. "$here/../support/checks.sh"
+. "$here/../../support/xserver.sh"
+. "$here/../../support/compositor.sh"
+. "$here/../../support/checks.sh"
 
 suppressions="$here/libdecor.supp"
 wayland_readable english suppressions

@@ -10,12 +10,12 @@ program=$1
 pages_tool=$2
 failing_viewer=$3
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/xserver.sh"
-. "$here/../support/compositor.sh"
-. "$here/../support/session_bus.sh"
-. "$here/../support/checks.sh"
+. "$here/../../support/xserver.sh"
+. "$here/../../support/compositor.sh"
+. "$here/../../support/session_bus.sh"
+. "$here/../../support/checks.sh"
 
-atspi_client="$here/../accessibility/atspi_client.py"
+atspi_client="$here/../../accessibility/atspi_client.py"
 wayland_readable program failing_viewer atspi_client pages_tool
 
 start_compositor sway "output HEADLESS-1 resolution 1024x768 position 0 0"

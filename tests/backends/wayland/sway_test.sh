@@ -16,10 +16,10 @@ failing_viewer=$5
 here=$(cd "$(dirname "$0")" && pwd)
 # A second; more for a sanitizer build (tests/CMakeLists.txt), whose exit alone may take longer.
 end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
-. "$here/../support/xserver.sh"
-. "$here/../support/compositor.sh"
-. "$here/../support/checks.sh"
-. "$here/../support/libraries.sh"
+. "$here/../../support/xserver.sh"
+. "$here/../../support/compositor.sh"
+. "$here/../../support/checks.sh"
+. "$here/../../support/libraries.sh"
 
 wayland_readable english german virtual_pointer failing_viewer
 
@@ -131,7 +131,7 @@ run_program() { # binary, name, edition
     fi
     read_window "$pid"
     check "$name: title (got $title)" [ "$title" = Pagewise ]
-    check "$name: app id is the desktop file's id (got $app_id)" [ -f "$here/../../packaging/$app_id.desktop" ]
+    check "$name: app id is the desktop file's id (got $app_id)" [ -f "$here/../../../packaging/$app_id.desktop" ]
     check "$name: app id names the program (got $app_id)" [ "${app_id##*.}" = "$name" ]
     check "$name: 639x478 (got ${width}x$height)" [ "${width}x$height" = 639x478 ]
     check "$name: sway frames the window, so libdecor stays unloaded" eval '! grep -q libdecor "/proc/$pid/maps"'

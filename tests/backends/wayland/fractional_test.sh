@@ -15,9 +15,9 @@ pages_tool=$3
 fractional_compositor=$4
 failing_viewer=$5
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../support/xserver.sh"
-. "$here/../support/compositor.sh"
-. "$here/../support/checks.sh"
+. "$here/../../support/xserver.sh"
+. "$here/../../support/compositor.sh"
+. "$here/../../support/checks.sh"
 
 wayland_readable english german fractional_compositor failing_viewer
 
@@ -110,7 +110,7 @@ for scale in 138 150 180 210 240; do
         [ "$destination $buffer_scale" = "639 478 1" ]
     if [ "$scale" = 138 ]; then
         check "title (got $title)" [ "$title" = Pagewise ]
-        check "app id is the desktop file's id (got $app_id)" [ -f "$here/../../packaging/$app_id.desktop" ]
+        check "app id is the desktop file's id (got $app_id)" [ -f "$here/../../../packaging/$app_id.desktop" ]
         check "fixed at 639x478 (got ${min_size/ /x} to ${max_size/ /x})" [ "$min_size $max_size" = "639 478 639 478" ]
     fi
     check "at $percent: the start-up screen as rendered at $(density $scale) dpi" \
