@@ -4,6 +4,7 @@
 # normally. PAGEWISE_STORM_SEED and PAGEWISE_STORM_EVENTS change the storm.
 #   click_storm_test.sh DRIVER PROGRAM...
 set -u
+. "$(dirname "$0")/../support/xserver.sh"
 . "$(dirname "$0")/../support/common.sh"
 driver=$1
 shift

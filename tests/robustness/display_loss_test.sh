@@ -4,7 +4,7 @@
 # and when the server dies under a running window. A hang or a death by signal is a fault.
 #   display_loss_test.sh PROGRAM...
 set -u
-. "$(dirname "$0")/../support/common.sh"
+. "$(dirname "$0")/../support/xserver.sh"
 
 # Generous against a loaded machine, yet far below anything a person would call a hang.
 limit_s=${PAGEWISE_END_LIMIT_S:-1}

@@ -11,6 +11,7 @@
 #   side_effects_test.sh LOCATOR PROGRAM...
 # LOCATOR prints a control's centre ("failing_viewer en|de centre NAME").
 set -u
+. "$(dirname "$0")/../support/xserver.sh"
 . "$(dirname "$0")/../support/common.sh"
 . "$(dirname "$0")/../support/session_bus.sh"
 locator=$1

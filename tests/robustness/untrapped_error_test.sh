@@ -5,7 +5,7 @@
 # test is the real window and event loop with a failure planted at the Nth access of the run.
 #   untrapped_error_test.sh FAILING_VIEWER
 set -u
-. "$(dirname "$0")/../support/common.sh"
+. "$(dirname "$0")/../support/xserver.sh"
 viewer=$1
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

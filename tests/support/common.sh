@@ -1,8 +1,9 @@
-# Sourced by the robustness tests: the shared X-server harness, and how a program's edition is
-# told from its name.
-. "$(dirname "$0")/../support/xserver.sh"
+# What the tests that run both programs share: how a program's edition is told from its name.
+# Source it from sh or bash:
+#
+#   edition_of PROGRAM    prints the edition PROGRAM shows, "en" or "de"
 
-# The edition a program shows, from its file name: the German one is Zidudazo.
+# The German program is Zidudazo.
 edition_of()
 {
     case "$(basename "$1")" in
