@@ -14,11 +14,10 @@
 // out and stacks alike.
 namespace form {
 
-// A picture built into the program: its JPEG and, where the build has decoded that JPEG too, the
-// pixels it decodes to (backends/software/decoded_pixels.h), which a start shows without decoding.
+// A picture built into the program: its JPEG, the one form a picture is built in. How it is
+// decoded, or whether the build has decoded it already, is the backend's own affair.
 struct PictureBytes {
     std::span<const std::uint8_t> jpeg;
-    std::span<const std::uint8_t> decoded; // empty where the build made none
 };
 
 struct FontMetrics {

@@ -1,5 +1,6 @@
 #include "backends/software/picture_pixels.h"
 
+#include "backends/software/built_picture.h"
 #include "backends/software/decoded_pixels.h"
 #include "backends/software/jpeg_image.h"
 #include "backends/software/picture_scaler.h"
@@ -8,7 +9,9 @@
 
 namespace form::software {
 
-std::optional<PixelView> built_pixels(const PictureBytes& picture, int width, int height)
+PictureSource source_of(const PictureBytes& picture) { return { picture.jpeg, built_decoded(picture.jpeg) }; }
+
+std::optional<PixelView> built_pixels(const PictureSource& picture, int width, int height)
 {
     auto decoded = read_decoded(picture.decoded);
     if (!decoded || decoded->width != width || decoded->height != height)
@@ -16,7 +19,7 @@ std::optional<PixelView> built_pixels(const PictureBytes& picture, int width, in
     return decoded;
 }
 
-ShownPicture picture_at_size(const PictureBytes& picture, int width, int height)
+ShownPicture picture_at_size(const PictureSource& picture, int width, int height)
 {
     if (auto built = built_pixels(picture, width, height))
         return { {}, *built };
@@ -26,7 +29,7 @@ ShownPicture picture_at_size(const PictureBytes& picture, int width, int height)
     return shown;
 }
 
-void decode_picture(const PictureBytes& picture, PixelView target)
+void decode_picture(const PictureSource& picture, PixelView target)
 {
     if (target.width <= 0 || target.height <= 0)
         return;

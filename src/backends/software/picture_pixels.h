@@ -4,13 +4,25 @@
 #include "backends/software/pixel_buffer.h"
 #include "form/painter.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace form::software {
 
+// A picture as the software painter shows it: its JPEG and, where the build decoded that JPEG,
+// the pixels it decodes to (decoded_pixels.h).
+struct PictureSource {
+    std::span<const std::uint8_t> jpeg;
+    std::span<const std::uint8_t> decoded; // empty where the build made none
+};
+
+// The picture with the build's pixels of it, where it is the program's picture (built_picture.h).
+PictureSource source_of(const PictureBytes& picture);
+
 // The picture's pixels as the build decoded them, where that is at exactly this size: shown from
 // there, nothing is decoded or copied at run time. Read only.
-std::optional<PixelView> built_pixels(const PictureBytes& picture, int width, int height);
+std::optional<PixelView> built_pixels(const PictureSource& picture, int width, int height);
 
 // The picture at the size it is shown, as it is shown from: the build's pixels where they have
 // that size, else decoded once (decode_picture) into pages of its own.
@@ -18,7 +30,7 @@ struct ShownPicture {
     posix::PopulatedPages pages; // none where the pixels are the build's
     PixelView pixels;
 };
-ShownPicture picture_at_size(const PictureBytes& picture, int width, int height);
+ShownPicture picture_at_size(const PictureSource& picture, int width, int height);
 
 // The picture scaled to fill target, into target. Where the decoder would decode the JPEG at its
 // full size (the target is not smaller than the picture, or only so little that the decoder's
@@ -26,6 +38,6 @@ ShownPicture picture_at_size(const PictureBytes& picture, int width, int height)
 // build made them: the same pixels with no decoding. A target smaller than that is decoded
 // reduced, as the decoder's own scaling is the better filter there; where the decoder's library
 // cannot be loaded, the build's pixels are reduced by the picture scaler.
-void decode_picture(const PictureBytes& picture, PixelView target);
+void decode_picture(const PictureSource& picture, PixelView target);
 
 } // namespace form::software

@@ -117,7 +117,7 @@ PixelView RasterPainter::picture(const PictureBytes& bytes, int width, int heigh
         if (cached.data == bytes.jpeg.data() && cached.pixels.width == width && cached.pixels.height == height)
             return cached.pixels;
     }
-    ShownPicture shown = picture_at_size(bytes, width, height);
+    ShownPicture shown = picture_at_size(source_of(bytes), width, height);
     PixelView pixels = shown.pixels;
     m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(shown.pages) });
     return pixels;

@@ -155,7 +155,7 @@ void Window::make_base()
     xcb_connection_t* c = m_connection.get();
     if (const Picture* backdrop = m_form.backdrop()) {
         PixelRect rect = m_form.pixel_rect(*backdrop);
-        m_backdrop = software::picture_at_size(backdrop->bytes(), rect.width(), rect.height());
+        m_backdrop = software::picture_at_size(software::source_of(backdrop->bytes()), rect.width(), rect.height());
         m_painter.use_picture(backdrop->bytes(), m_backdrop.pixels);
         stamp("picture_decoded");
     }

@@ -1,3 +1,4 @@
+#include "backends/software/built_picture.h"
 #include "backends/software/decoded_pixels.h"
 #include "backends/software/jpeg_image.h"
 #include "backends/software/picture_pixels.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-using form::PictureBytes;
 using form::software::Image;
+using form::software::PictureSource;
 using form::software::Pixel;
 using form::software::PixelView;
 
@@ -33,7 +34,7 @@ std::vector<Pixel> pixels_of(PixelView view)
 // what one that decodes the JPEG would.
 TEST(BuiltPicture, IsTheBuiltInJpegAsTheDecoderMakesIt)
 {
-    PictureBytes picture = viewer::picture();
+    PictureSource picture = form::software::source_of(viewer::picture());
     Image decoded = form::software::decode_jpeg(picture.jpeg);
     auto built = form::software::built_pixels(picture, decoded.width, decoded.height);
     ASSERT_TRUE(built);
@@ -45,8 +46,8 @@ TEST(BuiltPicture, IsTheBuiltInJpegAsTheDecoderMakesIt)
 // is the same, reductions (the decoder's own) and enlargements (twice, and pixman's) included.
 TEST(BuiltPicture, GivesTheJpegsPictureAtEverySize)
 {
-    PictureBytes picture = viewer::picture();
-    PictureBytes jpeg_only { picture.jpeg, {} };
+    PictureSource picture = form::software::source_of(viewer::picture());
+    PictureSource jpeg_only { picture.jpeg, {} };
     const std::vector<std::pair<int, int>> sizes { { 640, 480 }, { 1280, 960 }, { 800, 600 }, { 960, 720 },
         { 600, 450 }, { 480, 360 }, { 320, 240 }, { 1, 1 } };
     for (auto [width, height] : sizes) {
@@ -62,7 +63,7 @@ TEST(BuiltPicture, GivesTheJpegsPictureAtEverySize)
 // Bytes that are not sound decoded pixels are not taken for them: the picture comes from the JPEG.
 TEST(BuiltPicture, DamagedBytesLeaveThePictureToTheJpeg)
 {
-    PictureBytes picture = viewer::picture();
+    PictureSource picture = form::software::source_of(viewer::picture());
     std::vector<std::uint8_t> good(picture.decoded.begin(), picture.decoded.end());
     auto damaged = [&](auto change) {
         std::vector<std::uint8_t> bytes = good;
@@ -86,6 +87,38 @@ TEST(BuiltPicture, DamagedBytesLeaveThePictureToTheJpeg)
         form::software::decode_picture({ picture.jpeg, bytes }, shown.view());
         EXPECT_TRUE(shown.pixels == expected.pixels);
         EXPECT_FALSE(form::software::built_pixels({ picture.jpeg, bytes }, expected.width, expected.height));
+    }
+}
+
+// The painter has the build's pixels of the program's picture, wherever its bytes lie, and of no
+// other JPEG: one that differs from it is decoded.
+TEST(BuiltPicture, BelongsToTheProgramsPictureAlone)
+{
+    std::span<const std::uint8_t> jpeg = viewer::picture_jpeg();
+    std::span<const std::uint8_t> built = form::software::built_decoded(jpeg);
+    ASSERT_TRUE(form::software::read_decoded(built));
+    const std::vector<std::uint8_t> copy(jpeg.begin(), jpeg.end());
+    auto changed = [&](auto change) {
+        std::vector<std::uint8_t> bytes = copy;
+        change(bytes);
+        return bytes;
+    };
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases {
+        { "a copy", copy },
+        { "empty", {} },
+        { "one byte changed", changed([](auto& b) { b[b.size() / 2] ^= 1; }) },
+        { "cut short", changed([](auto& b) { b.pop_back(); }) },
+        { "one byte more", changed([](auto& b) { b.push_back(0); }) },
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::span<const std::uint8_t> found = form::software::built_decoded(bytes);
+        if (bytes == copy) {
+            EXPECT_EQ(found.data(), built.data());
+            EXPECT_EQ(found.size(), built.size());
+        } else {
+            EXPECT_TRUE(found.empty());
+        }
     }
 }
 
