@@ -1,3 +1,5 @@
+// The text sets: data only, including nothing but the C++ library; the manual and the viewer
+// include them.
 #pragma once
 
 #include <array>

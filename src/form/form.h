@@ -1,3 +1,5 @@
+// The form runtime: includes nothing but the C++ library and itself; the backends include it,
+// never the reverse.
 #pragma once
 
 #include "form/access.h"

@@ -1,3 +1,5 @@
+// The manual: includes only the text sets and the form runtime, never a backend; the viewer
+// includes it.
 #pragma once
 
 #include "editions/text_set.h"

@@ -1,3 +1,5 @@
+// The viewer: includes only the manual, the text sets and the form runtime, never a backend: the
+// build links the one backend that defines form::run (form/backend.h) into the programs.
 #pragma once
 
 #include "editions/text_set.h"

@@ -1,3 +1,5 @@
+// AT-SPI: includes only the form runtime, the POSIX services and the D-Bus library's header; the
+// X11 and Wayland backends include it.
 #pragma once
 
 #include "backends/atspi/accessible_tree.h"

@@ -1,3 +1,5 @@
+// The headless backend: includes only the form runtime, the software painter and the POSIX
+// services; the tests, tools and benchmarks include it, never a program.
 #pragma once
 
 #include "backends/software/font_engine.h"

@@ -1,5 +1,8 @@
-// The Linux platform: a native window on a Wayland compositor where the session has one, an X11
-// window otherwise (or where the compositor cannot be used).
+// The Linux platform: includes only the form runtime, the POSIX services and the Wayland and X11
+// backends; nothing includes it: the Linux build links it as the programs' form::run.
+//
+// A native window on a Wayland compositor where the session has one, an X11 window otherwise (or
+// where the compositor cannot be used).
 #include "backends/wayland/connection.h"
 #include "backends/wayland/run.h"
 #include "backends/x11/run.h"

@@ -1,3 +1,5 @@
+// The POSIX services: include nothing but the C++ library and the system's own headers; every
+// Linux backend may include them.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The software painter: includes only the form runtime, the POSIX services and the FreeType, pixman
+// and TurboJPEG headers; the X11, Wayland and headless backends include it.
 #pragma once
 
 #include "backends/posix/populated_pages.h"

@@ -1,3 +1,6 @@
+// The Wayland backend: includes only the form runtime, the software painter, AT-SPI, the POSIX
+// services and the Wayland and libdecor headers; in src/ only the Linux platform (backends/linux)
+// includes it.
 #pragma once
 
 #include "form/backend.h"

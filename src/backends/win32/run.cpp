@@ -1,4 +1,7 @@
-// The Windows backend, and how it differs from the others:
+// The Win32 backend: includes only the form runtime and the Windows headers; nothing in src/
+// includes it: the Windows build links it as the programs' form::run.
+//
+// How it differs from the others:
 // - window: a Win32 window of fixed size (no sizing frame, no maximise button);
 // - density: per monitor, followed when the window moves to another one (WM_DPICHANGED);
 // - painting: GDI into a back buffer, the picture decoded by the system's OLE picture loader;

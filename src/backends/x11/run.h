@@ -1,3 +1,5 @@
+// The X11 backend: includes only the form runtime, the software painter, AT-SPI, the POSIX services
+// and xcb's headers; in src/ only the Linux platform (backends/linux) includes it.
 #pragma once
 
 #include "form/backend.h"
