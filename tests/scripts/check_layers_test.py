@@ -77,6 +77,10 @@ with tempfile.TemporaryDirectory() as src:
     if result.returncode == 0:
         failures.append("the check exits 0 although includes cross the layers")
 
+with tempfile.TemporaryDirectory() as empty:
+    if run(empty).returncode == 0:
+        failures.append("the check passes a folder with no sources")
+
 for failure in failures:
     print("FAILED:", failure)
 print(f"{len(failures)} failed" if failures else f"this tree and all {len(CASES)} planted includes as they should be")
