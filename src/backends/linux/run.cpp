@@ -9,12 +9,18 @@
 #include "form/backend.h"
 #include "form/failure_report.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace form {
 
 int run(Form& form, const ProgramIdentity& identity)
 {
+    // A display or bus that goes away while a request is being written must end in the
+    // program's one line about it, not in a signal that kills it without a word: libxcb writes
+    // with writev, so a closed socket would raise SIGPIPE; ignored, the write fails with EPIPE
+    // and the connection reports its error.
+    std::signal(SIGPIPE, SIG_IGN);
     if (wayland::Connection::session_offers_wayland()) {
         std::string unavailable;
         if (auto status = wayland::run(form, identity, unavailable))
