@@ -123,7 +123,7 @@ END {
         print "decodes its picture would (the viewer's build decodes it): the targets are against `floor`."
         print "The density is the session's `Xft.dpi`. The programs measured are the release build."
         print "The machine is shared: the load average above says how much else ran; compare ratios of one run."
-        print "The scalers of the picture are compared by `./scripts/scaler-quality` (figures in README.md)."
+        print "The scalers of the picture are compared by `./scripts/scaler-quality` (figures in bench/HISTORY.md)."
     } else {
         print ""
         print "Side by side under Xvfb: medians of " runs " runs (" mode ")"
