@@ -54,8 +54,6 @@ public:
     // The parts of rect that painting the control as it now is touches: all of it, unless the
     // control knows better (a transparent label touches only its lines' glyphs).
     virtual void drawn_areas(TextMeasurer&, PixelRect rect, std::vector<PixelRect>& out) const { out.assign(1, rect); }
-    // Does ahead of time what painting would otherwise do first, such as laying out a text.
-    virtual void prepare(TextMeasurer&, PixelRect) const { }
 
 protected:
     ControlHost& m_host;

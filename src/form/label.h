@@ -50,7 +50,6 @@ public:
     bool is_clickable() const override { return static_cast<bool>(m_click); }
     void click() override { m_click(); }
     void paint(Painter& painter, PixelRect rect, PixelRect clip) const override;
-    void prepare(TextMeasurer& measurer, PixelRect rect) const override { lines(rect, measurer); }
     void drawn_areas(TextMeasurer& measurer, PixelRect rect, std::vector<PixelRect>& out) const override;
 
 private:
