@@ -3,14 +3,17 @@
 #include "backends/software/pixel_buffer.h"
 
 #include <cstdint>
-#include <exception>
 #include <span>
+#include <stdexcept>
 
 namespace form::software {
 
-class DecodeError : public std::exception {
+class DecodeError : public std::runtime_error {
 public:
-    const char* what() const noexcept override { return "the built-in picture cannot be decoded"; }
+    DecodeError()
+        : std::runtime_error("the built-in picture cannot be decoded")
+    {
+    }
 };
 
 // Decodes a baseline or progressive JPEG straight into target, scaled to fill it: the pixels

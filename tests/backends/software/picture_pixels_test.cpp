@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,28 @@ TEST(BuiltPicture, BelongsToTheProgramsPictureAlone)
             EXPECT_EQ(found.size(), built.size());
         } else {
             EXPECT_TRUE(found.empty());
+        }
+    }
+}
+
+// Bytes the decoder cannot read throw the program's one kind of error, with the words the failure
+// report ends the program with.
+TEST(BuiltInJpeg, BytesTheDecoderCannotReadThrowTheDecodeError)
+{
+    std::span<const std::uint8_t> jpeg = viewer::picture_jpeg();
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases {
+        { "empty", {} },
+        { "not a JPEG", std::vector<std::uint8_t>(64, 0x5a) },
+        { "cut in half", { jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2) } },
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        Image target = blank(640, 480);
+        try {
+            form::software::decode_jpeg(bytes, target.view());
+            ADD_FAILURE() << "decoded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "the built-in picture cannot be decoded");
         }
     }
 }
