@@ -12,11 +12,12 @@
 // instead of decoding: "PWPX", the width and the height as 32-bit little-endian numbers, four
 // bytes unused, then the rows, top first, as Pixel words in the build machine's byte order.
 //
-// Measured on the built-in picture (bench/RESULTS.md): decoding the JPEG at start took 2.8 ms of
-// a 7 ms first frame; unpacking the same pixels from an LZ4 block (144 KB) about 0.4 ms, plus
-// clearing and filling 1.2 MB of fresh memory. Taken as they are, they cost nothing at start and
-// are pages of the program file, which the system can drop and read again, rather than memory
-// of the process's own. The price is 1.2 MB more program file (the package compresses it).
+// Decoding the JPEG at start was a large part of the first frame, and pixels unpacked from a
+// compressed block still cost the unpacking and the clearing and filling of fresh memory. Taken
+// as they are, they cost nothing at start and are pages of the program file, which the system
+// can drop and read again, rather than memory of the process's own. The price is a program file
+// larger by the picture's pixels (the package compresses them). The figures are in
+// bench/HISTORY.md ("The picture, decoded at build time").
 namespace form::software {
 
 // The pixels these bytes hold, or nothing where they are not in that form. The view is read

@@ -21,11 +21,12 @@ public:
 // cannot read. The decoder's library is loaded the first time a JPEG is decoded; where it cannot
 // be, the loader's words end the program through the one failure report.
 //
-// Measured on the built-in picture against a Lanczos reference (bench/scaler_quality): to
-// reduce, the decoder's own DCT scaling (n/8 of the size) is as fast as decoding at 1:1 and
-// 4 to 6 dB better than bilinear filtering; to enlarge it is 2.3 dB better but twice as slow
-// as pixman's SIMD bilinear filter, because the decoder's enlarging transforms have no SIMD
-// code. So the decoder reduces, and the full size is enlarged by backends/software/picture_scaler.h.
+// Measured on the built-in picture against a Lanczos reference (bench/scaler_quality; the
+// figures are in bench/HISTORY.md, "The picture's scalers"): to reduce, the decoder's own DCT
+// scaling (n/8 of the size) is as fast as decoding at 1:1 and closer to the reference than
+// bilinear filtering; to enlarge it is a little closer but much slower than pixman's SIMD
+// bilinear filter, because the decoder's enlarging transforms have no SIMD code. So the decoder
+// reduces, and the full size is enlarged by backends/software/picture_scaler.h.
 void decode_jpeg(std::span<const std::uint8_t> encoded, PixelView target);
 
 // The picture at its own size.
