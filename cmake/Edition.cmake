@@ -5,8 +5,10 @@
 # DESKTOP_ID is the desktop file's name (packaging/): Wayland compositors find the icon by it.
 # The text set is the one source of the program's identity: the window and the error reports
 # read it at run time, and the build reads the same six strings and the language from its
-# source file (pagewise_read_identity) for the program's name, the version resource and the
-# ELF note. Each string becomes IDENTITY_<key> for the files made from it.
+# source file (pagewise_read_identity) for the program's name, the version resource, the ELF
+# note and the packages. Each string becomes IDENTITY_<key> for the files made from it, and the
+# program's target keeps it as the property PAGEWISE_IDENTITY_<key> for the packaging, which
+# reads it with pagewise_shared_identity rather than typing it again.
 include(PackageNote)
 set(PAGEWISE_IDENTITY_FIELDS
     company_name CompanyName product_name ProductName file_version FileVersion
@@ -58,21 +60,43 @@ function(pagewise_add_edition)
     configure_file("${PROJECT_SOURCE_DIR}/src/viewer/selected_edition.cpp.in" "${selected}" @ONLY)
     add_executable(${PROGRAM} WIN32 "${selected}")
     target_link_libraries(${PROGRAM} PRIVATE pagewise_main pagewise_viewer pagewise_backend ${ARG_LIBRARY})
+    set_property(TARGET ${PROGRAM} PROPERTY PAGEWISE_IDENTITY_language "${IDENTITY_language}")
+    set(identity_fields)
+    set(fields ${PAGEWISE_IDENTITY_FIELDS})
+    while(fields)
+        list(POP_FRONT fields member key)
+        list(APPEND identity_fields ${key} "${IDENTITY_${key}}")
+        set_property(TARGET ${PROGRAM} PROPERTY PAGEWISE_IDENTITY_${key} "${IDENTITY_${key}}")
+    endwhile()
     if(NOT WIN32)
         # The built program keeps the edition's file name; installed, it is a lower-case command
         # (packaging/), and the package is named after the command.
         string(TOLOWER "${PROGRAM}" command)
-        set(identity_fields)
-        set(fields ${PAGEWISE_IDENTITY_FIELDS})
-        while(fields)
-            list(POP_FRONT fields member key)
-            list(APPEND identity_fields ${key} "${IDENTITY_${key}}")
-        endwhile()
         pagewise_package_note(${PROGRAM} name ${command} version ${PROJECT_VERSION}
             language ${IDENTITY_language} ${identity_fields})
     else()
         pagewise_add_windows_resources(${PROGRAM})
     endif()
+endfunction()
+
+# Sets variable to the identity's key (CompanyName, ..., language) that every one of the
+# programs has, as their text sets give it: what the packaging says of all its packages at once,
+# such as their vendor. Programs whose text sets differ in it are refused.
+#   pagewise_shared_identity(vendor CompanyName Pagewise Zidudazo)
+function(pagewise_shared_identity variable key)
+    list(POP_FRONT ARGN first)
+    get_property(value TARGET ${first} PROPERTY PAGEWISE_IDENTITY_${key})
+    get_property(known TARGET ${first} PROPERTY PAGEWISE_IDENTITY_${key} SET)
+    if(NOT known)
+        message(FATAL_ERROR "${first} has no ${key} of its text set's identity")
+    endif()
+    foreach(program ${ARGN})
+        get_property(own TARGET ${program} PROPERTY PAGEWISE_IDENTITY_${key})
+        if(NOT own STREQUAL value)
+            message(FATAL_ERROR "${program}'s ${key} \"${own}\" is not ${first}'s \"${value}\"")
+        endif()
+    endforeach()
+    set(${variable} "${value}" PARENT_SCOPE)
 endfunction()
 
 # Windows: the version resource of the edition's identity, the manifest and the icon, compiled
