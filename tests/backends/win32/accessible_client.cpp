@@ -17,6 +17,8 @@
 //                                          HIDDEN a hidden button's
 // Waits up to thirty seconds for the window (not a message box with the same title). Exits 1 if
 // the object cannot be had or a check failed.
+#include "support/msaa_child.h"
+
 #include <windows.h>
 
 #include <oleacc.h>
@@ -59,14 +61,7 @@ std::string escaped(BSTR text)
     return out;
 }
 
-VARIANT child(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using msaa::child;
 
 // What a BSTR-returning property gives, and frees it.
 struct Text {

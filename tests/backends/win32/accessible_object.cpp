@@ -6,6 +6,7 @@
 #include "editions/text_set.h"
 #include "form/accessibility.h"
 #include "support/fixed_pitch_measurer.h"
+#include "support/msaa_child.h"
 #include "viewer/form1.h"
 
 #include <cstdint>
@@ -33,14 +34,7 @@ std::string hex(HRESULT result)
     return text;
 }
 
-VARIANT child(long id)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using msaa::child;
 
 // Every request, by name, with the child id it names and an out pointer of the caller's choice.
 struct Request {
