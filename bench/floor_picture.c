@@ -25,6 +25,24 @@ int floor_picture_size(int* width, int* height)
     return status;
 }
 
+int floor_picture_arguments(int argc, char** argv, int* width, int* height, int* picture_width, int* picture_height)
+{
+    *width = argc > 2 ? atoi(argv[1]) : 639;
+    *height = argc > 2 ? atoi(argv[2]) : 478;
+    if (argc > 4) {
+        *picture_width = atoi(argv[3]);
+        *picture_height = atoi(argv[4]);
+    } else if (floor_picture_size(picture_width, picture_height) != 0) {
+        return 1;
+    }
+    const int sides[] = { *width, *height, *picture_width, *picture_height };
+    for (int i = 0; i < 4; ++i) {
+        if (sides[i] <= 0 || sides[i] > 8192)
+            return 2;
+    }
+    return 0;
+}
+
 /* The call the program makes: BGRX words, the accurate DCT. */
 static int decode(tjhandle handle, uint32_t* pixels, int width, int height, int stride)
 {

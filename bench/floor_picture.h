@@ -9,6 +9,12 @@
 /* The picture's own size, from its header; 0 on success. */
 int floor_picture_size(int* width, int* height);
 
+/* The picture floors' arguments, [WIDTH HEIGHT [PICTURE_WIDTH PICTURE_HEIGHT]]: the window's size
+ * (default 639 x 478, the viewer's window at 96 dpi) and the picture's (default its own size),
+ * each side from 1 to 8192. 0 on success, 1 where the picture's own size cannot be read, 2 for a
+ * side out of that range. */
+int floor_picture_arguments(int argc, char** argv, int* width, int* height, int* picture_width, int* picture_height);
+
 /* Fills width x height pixels (rows of stride pixels, 0x00RRGGBB) with the picture: decoded
  * straight into them at its own size, or decoded at its own size and enlarged with the bilinear
  * filter, edges padded, by the program's own code to exactly twice the size and by pixman to any

@@ -16,18 +16,10 @@
 
 int main(int argc, char** argv)
 {
-    int width = argc > 2 ? atoi(argv[1]) : 639;
-    int height = argc > 2 ? atoi(argv[2]) : 478;
-    int picture_width = 0, picture_height = 0;
-    if (argc > 4) {
-        picture_width = atoi(argv[3]);
-        picture_height = atoi(argv[4]);
-    } else if (floor_picture_size(&picture_width, &picture_height) != 0) {
-        return 1;
-    }
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || picture_width <= 0 || picture_height <= 0
-        || picture_width > 8192 || picture_height > 8192)
-        return 2;
+    int width, height, picture_width, picture_height;
+    int refused = floor_picture_arguments(argc, argv, &width, &height, &picture_width, &picture_height);
+    if (refused)
+        return refused;
 
     struct floor_window w;
     if (floor_window_open(&w, width, height) != 0)

@@ -14,23 +14,17 @@
 #include "wayland_floor_toplevel.h"
 
 #include <stdint.h>
-#include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    int width = argc > 2 ? atoi(argv[1]) : 639;
-    int height = argc > 2 ? atoi(argv[2]) : 478;
-    int picture_width = 0, picture_height = 0;
-    if (argc > 4) {
-        picture_width = atoi(argv[3]);
-        picture_height = atoi(argv[4]);
-    } else if (floor_picture_size(&picture_width, &picture_height) != 0) {
-        return 1;
-    }
-    if (width <= 0 || height <= 0 || picture_width < width || picture_height < height || picture_width > 8192
-        || picture_height > 8192)
+    int width, height, picture_width, picture_height;
+    int refused = floor_picture_arguments(argc, argv, &width, &height, &picture_width, &picture_height);
+    if (refused)
+        return refused;
+    /* The buffer is a part of the picture's rows. */
+    if (picture_width < width || picture_height < height)
         return 2;
 
     struct wl_display* display;
