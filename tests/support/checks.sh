@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Counted checks for the window tests, and the screen captures they compare. Source it after
 # tests/support/xserver.sh:
 #
@@ -16,6 +17,8 @@
 #   eventually COMMAND...          runs COMMAND until it succeeds, for up to 30 s
 # The bounds are for a machine that is slow, not for a fault: a test that passes waits only as
 # long as the program takes. They end at the test's deadline too (tests/support/xserver.sh).
+
+: "${work_dir:?source tests/support/xserver.sh first}"
 
 passed=0
 failed=0

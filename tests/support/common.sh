@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # What the tests that run both programs share: how a program's edition is told from its name.
 # Source it from sh or bash:
 #

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Wayland compositors for the tests, headless, beside the X servers of tests/support/xserver.sh
 # (source that first: it keeps the list of processes that the exit trap ends). Source it from sh
 # or bash:
@@ -32,6 +33,8 @@
 #       it to a copy that user may read and run where it may not read the file itself: a tree
 #       under /root, which Debian keeps to root alone. Exits 1 when even the copy is out of its
 #       reach.
+
+: "${work_dir:?source tests/support/xserver.sh first}"
 
 wayland_uid=65534
 

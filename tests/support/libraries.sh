@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Libraries that the program loads on demand, made unusable for the tests. Source it from sh or
 # bash:
 #

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # A private session bus with the accessibility bus launcher on it, for the tests and scripts that
 # look at the programs as a screen reader does. Source it after tests/support/xserver.sh:
 #
@@ -17,6 +18,8 @@
 # launcher keep their settings in memory and their sockets in work_dir: the launcher would
 # otherwise store the status in the user's settings database, which every other session (and
 # every other test running at the same time) reads.
+
+: "${work_dir:?source tests/support/xserver.sh first}"
 
 session_count=0
 launcher=/usr/libexec/at-spi-bus-launcher

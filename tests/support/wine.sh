@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # A fresh wine prefix for the Windows programs, on the X server of tests/support/xserver.sh
 # (source that first and start a server). Source it from sh or bash:
 #
@@ -7,6 +8,8 @@
 #       in, and without "decorated" wine drawing the frames itself (for a server without a window
 #       manager). Exports WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES; at exit the
 #       prefix's own wineserver is ended.
+
+: "${work_dir:?source tests/support/xserver.sh first}"
 
 start_wine_prefix()
 {

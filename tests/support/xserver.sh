@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # The one way tests and scripts start X servers and window managers. Source it from sh or bash:
 #
 #   . tests/support/xserver.sh
