@@ -79,7 +79,7 @@ if [ -n "$window" ]; then
     stop_process "$launcher_pid"
     stop_process "$a11y_bus_pid"
     sleep 0.5
-    # shellcheck disable=SC2046
+    # shellcheck disable=SC2046 # the viewer prints the centre as "X Y", two arguments
     xdotool mousemove --window "$window" $("$viewer" en centre Label5) click 1
     "$pages_tool" --edition en --page "History 1" --png "$work_dir/history1.png"
     window_shows "$window" "$work_dir/vanished.png" "$work_dir/history1.png" ||

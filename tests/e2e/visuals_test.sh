@@ -83,7 +83,7 @@ run_on() { # what, expected bits or "refused"
 
 for entry in "${servers[@]}"; do
     arguments=${entry%|*}
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086 # Xvfb's arguments, a word each
     start_xserver $arguments
     run_on "Xvfb $arguments" "${entry#*|}"
     stop_process "$xserver_pid"

@@ -130,7 +130,7 @@ for run in $runs; do
         continue
     fi
     for control in Label3 nextp nextp prev Label5 nextp Label4 nextp Label6 Label2 Label1; do
-        # shellcheck disable=SC2046
+        # shellcheck disable=SC2046 # the locator prints the centre as "X Y", two arguments
         xdotool mousemove --window "$window" $("$locator" "$edition" centre "$control") click 1 </dev/null 2>/dev/null
         sleep 0.6 # apart, so that no two clicks make a double-click
     done

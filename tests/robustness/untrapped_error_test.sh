@@ -26,7 +26,7 @@ de 1000000 Label3,nextp,prev closed"
 
 click()
 {
-    # shellcheck disable=SC2046
+    # shellcheck disable=SC2046 # the viewer prints the centre as "X Y", two arguments
     xdotool mousemove --window "$1" $("$viewer" "$edition" centre "$2") click 1 </dev/null 2>/dev/null
     # Apart in time, so that no two clicks make a double-click.
     sleep 0.6

@@ -12,11 +12,11 @@
 #   start_compositor weston
 #       weston's headless backend with the pixman renderer and its desktop shell: a compositor
 #       that draws no window frames (no xdg-decoration). Its screenshooter works for any client.
-#   start_compositor fractional SCALE
-#       the tests' own compositor (tests/support/fractional_compositor.c; its path in
-#       $fractional_compositor), which offers fractional scaling at SCALE in 120ths (180 is
-#       150 %), has no output and draws nothing. Waits until it says it listens. Its commands
-#       are sent through compositor_says and compositor_writes below.
+#   start_compositor fractional PROGRAM SCALE
+#       the tests' own compositor, PROGRAM (tests/support/fractional_compositor.c), which offers
+#       fractional scaling at SCALE in 120ths (180 is 150 %), has no output and draws nothing.
+#       Waits until it says it listens. Its commands are sent through compositor_says and
+#       compositor_writes below.
 #   Each sets compositor_pid, compositor_runtime (the runtime directory, writable by that user,
 #       removed at exit) and wayland_user: the command prefix that runs a program as that user
 #       in the compositor's session (XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK; no DISPLAY):
@@ -98,7 +98,7 @@ start_compositor()
         # the end of its commands ends a compositor). Its end is opened before it runs as that
         # user, so the pipe needs no permissions of its own.
         mkfifo "$compositor_runtime/commands"
-        $as_user $session "$fractional_compositor" "$1" <"$compositor_runtime/commands" >"$compositor_log" 2>&1 &
+        $as_user $session "$1" "$2" <"$compositor_runtime/commands" >"$compositor_log" 2>&1 &
         ;;
     *) echo "FAIL: no such compositor: $kind" >&2; exit 1 ;;
     esac
@@ -107,8 +107,15 @@ start_compositor()
     track_pid "$compositor_pid"
     deadline=$(deadline_in 30)
     while :; do
-        socket=$(cd "$compositor_runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)
-        ipc=$(cd "$compositor_runtime" && ls sway-ipc.* 2>/dev/null | head -n 1)
+        # The first Wayland socket (not its lock file) and sway's IPC socket, once there.
+        socket="" ipc=""
+        for runtime_entry in "$compositor_runtime"/*; do
+            case ${runtime_entry##*/} in
+            *.lock) ;;
+            wayland-*) [ -n "$socket" ] || socket=${runtime_entry##*/} ;;
+            sway-ipc.*) [ -n "$ipc" ] || ipc=${runtime_entry##*/} ;;
+            esac
+        done
         wayland_user="$as_user $session WAYLAND_DISPLAY=$socket"
         [ -n "$ipc" ] && wayland_user="$wayland_user SWAYSOCK=$compositor_runtime/$ipc"
         if [ -n "$socket" ]; then

@@ -28,15 +28,15 @@ density() { echo "$(( 8 * $1 / 10 )).$(( 8 * $1 % 10 ))"; }
 
 state_file() { echo "$compositor_runtime/state"; }
 # Reads the state of the program's window (or its N-th toplevel) into title, app_id, min_size,
-# max_size, buffer, buffer_scale and destination ("W H" each) and toplevels; false when the
-# compositor did not answer.
+# max_size, buffer, buffer_scale and destination ("W H" each); false when the compositor did not
+# answer.
 read_state() { # [N]
     compositor_writes "$(state_file)" state "$@" || return 1
     local key value
-    title="" app_id="" min_size="" max_size="" buffer="" buffer_scale="" destination="" toplevels=""
+    title="" app_id="" min_size="" max_size="" buffer="" buffer_scale="" destination=""
     while read -r key value; do
         case $key in
-        title | app_id | min_size | max_size | buffer | buffer_scale | destination | toplevels)
+        title | app_id | min_size | max_size | buffer | buffer_scale | destination)
             printf -v "$key" %s "$value" ;;
         esac
     done <"$(state_file)"
@@ -98,7 +98,7 @@ close_program() { # name
 for scale in 138 150 180 210 240; do
     percent="$(( scale * 100 / 120 )) %"
     size="$(scaled 639 $scale) $(scaled 478 $scale)"
-    start_compositor fractional "$scale"
+    start_compositor fractional "$fractional_compositor" "$scale"
     start_program "$english"
     if ! wait_for_buffer "$size"; then
         check "at $percent: a ${size/ /x} buffer is committed (got ${buffer/ /x})" false
@@ -124,7 +124,7 @@ done
 
 # A new scale while the window is open: drawn anew at each density, still 639x478 logical
 # pixels, still turning pages where the user clicks. The German edition, so both are seen.
-start_compositor fractional 180
+start_compositor fractional "$fractional_compositor" 180
 start_program "$german"
 wait_for_buffer "$(scaled 639 180) $(scaled 478 180)"
 compositor_says "click 157 24"
@@ -143,7 +143,7 @@ close_program Zidudazo
 # A handler that fails: the first property access of a click on Interface. Its message box is
 # the program's second toplevel, of a fixed size, drawn at 150 % like the window; its OK lies
 # at (180, 105).
-start_compositor fractional 180
+start_compositor fractional "$fractional_compositor" 180
 $wayland_user "$failing_viewer" en 1 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
