@@ -13,8 +13,6 @@ here=$(dirname "$0")
 . "$here/../support/checks.sh"
 pages_tool=$3
 viewer=$4
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
 
 start_xserver
@@ -93,8 +91,5 @@ else
     fail "vanishing bus: no window"
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
+checks_summary || exit 1
 echo "screen reader: all checks passed"

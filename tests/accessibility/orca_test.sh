@@ -10,9 +10,8 @@ set -u
 here=$(dirname "$0")
 . "$here/../support/xserver.sh"
 . "$here/../support/session_bus.sh"
+. "$here/../support/checks.sh"
 pages_tool=$2
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
 # What Orca logged of its speech, and of the focus, for a failure's report.
 orca_log()
@@ -97,8 +96,5 @@ fi
 stop_process "$orca_pid"
 stop_process "$pid"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
+checks_summary || exit 1
 echo "orca: said the frame and both headings"

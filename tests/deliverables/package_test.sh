@@ -4,6 +4,7 @@
 # dependencies came from dpkg-shlibdeps, and its program is stripped but keeps its identity.
 # Usage: package_test.sh BUILD_DIR
 set -eu
+. "$(dirname "$0")/../support/checks.sh"
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -11,9 +12,6 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&
     cat "$work/cpack.log"
     exit 1
 fi
-
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 for package in pagewise zidudazo; do
     deb=$(echo "$work/${package}"_*.deb)
@@ -83,5 +81,5 @@ $expected"
 $(cat "$work/compose.log")"
     fi
 done
-[ $failed -eq 0 ] && echo "both packages are clean"
-exit $failed
+checks_summary || exit 1
+echo "both packages are clean"

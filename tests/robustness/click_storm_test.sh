@@ -6,12 +6,11 @@
 set -u
 . "$(dirname "$0")/../support/xserver.sh"
 . "$(dirname "$0")/../support/common.sh"
+. "$(dirname "$0")/../support/checks.sh"
 driver=$1
 shift
 seed=${PAGEWISE_STORM_SEED:-4242}
 events=${PAGEWISE_STORM_EVENTS:-4000}
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 for program in "$@"; do
     name=$(basename "$program")
@@ -55,8 +54,5 @@ for program in "$@"; do
     stop_process "$xserver_pid"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
+checks_summary || exit 1
 echo "click storm: all programs passed"

@@ -5,12 +5,10 @@
 #   display_loss_test.sh PROGRAM...
 set -u
 . "$(dirname "$0")/../support/xserver.sh"
+. "$(dirname "$0")/../support/checks.sh"
 
 # Generous against a loaded machine, yet far below anything a person would call a hang.
 limit_s=${PAGEWISE_END_LIMIT_S:-1}
-failures=0
-
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Checks how process $2 (started for case $1, stderr in $3) ended, counting from now.
 expect_clean_failure()
@@ -113,8 +111,5 @@ for program in "$@"; do
     stop_process "$xserver_pid"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
+checks_summary || exit 1
 echo "display loss: all cases passed"

@@ -14,10 +14,9 @@ set -u
 . "$(dirname "$0")/../support/xserver.sh"
 . "$(dirname "$0")/../support/common.sh"
 . "$(dirname "$0")/../support/session_bus.sh"
+. "$(dirname "$0")/../support/checks.sh"
 locator=$1
 shift
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # LeakSanitizer cannot run under ptrace and would fail the run at exit; leaks are checked by
 # the other tests of the sanitizer build.
@@ -159,8 +158,5 @@ for run in $runs; do
     stop_process "$xserver_pid"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
+checks_summary || exit 1
 echo "side effects: none found"

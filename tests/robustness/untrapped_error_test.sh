@@ -6,9 +6,8 @@
 #   untrapped_error_test.sh FAILING_VIEWER
 set -u
 . "$(dirname "$0")/../support/xserver.sh"
+. "$(dirname "$0")/../support/checks.sh"
 viewer=$1
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # edition, failing access, controls clicked in turn, and how the run ends: the message
 # dismissed with Return or Escape, the X server killed under it, or (no failure) Alt+F4.
@@ -107,8 +106,5 @@ while read -r edition fail_at clicks ending; do
 done <<CASES
 $cases
 CASES
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
+checks_summary || exit 1
 echo "untrapped errors: all cases passed"

@@ -1,10 +1,17 @@
 # shellcheck shell=sh
-# Counted checks for the window tests, and the screen captures they compare. Source it after
-# tests/support/xserver.sh:
+# Counted checks for the tests, and the screen captures the window tests compare. Source it after
+# tests/support/xserver.sh: check and the waits keep its deadline. A test that starts no X server
+# and waits for nothing (the packages' test) may source it alone and count its failures with
+# fail and checks_summary:
 #
-#   check DESCRIPTION COMMAND...   counts COMMAND's success; prints "FAILED: DESCRIPTION" if not,
+#   check DESCRIPTION COMMAND...   counts COMMAND's success; a failure (fail DESCRIPTION) if not,
 #                                  and once the test's time is spent ends it there (gave_up)
-#   checks_summary                 prints "N passed, M failed"; true when none failed
+#   fail MESSAGE...                counts a failure and prints "FAIL: MESSAGE" on stderr: for what
+#                                  a test finds wrong in its own way rather than through check
+#   checks_summary                 prints "N passed, M failed", N the checks that passed and M
+#                                  the failures of check and fail together; where no check
+#                                  passed, only "M failed", or nothing for none. True when none
+#                                  failed
 #   shot WINDOW FILE               the window's contents as PNG, without time stamps, so that two
 #                                  captures of the same screen compare equal byte for byte
 #   same_picture A B               true when two pictures have no pixel that differs
@@ -18,8 +25,6 @@
 # The bounds are for a machine that is slow, not for a fault: a test that passes waits only as
 # long as the program takes. They end at the test's deadline too (tests/support/xserver.sh).
 
-: "${work_dir:?source tests/support/xserver.sh first}"
-
 passed=0
 failed=0
 
@@ -30,16 +35,25 @@ check()
     if "$@"; then
         passed=$((passed + 1))
     else
-        failed=$((failed + 1))
-        echo "FAILED: $check_what"
+        fail "$check_what"
         gave_up "$check_what"
     fi
     return 0
 }
 
+fail()
+{
+    failed=$((failed + 1))
+    echo "FAIL: $*" >&2
+}
+
 checks_summary()
 {
-    echo "$passed passed, $failed failed"
+    if [ "$passed" -gt 0 ]; then
+        echo "$passed passed, $failed failed"
+    elif [ "$failed" -gt 0 ]; then
+        echo "$failed failed"
+    fi
     [ "$failed" -eq 0 ]
 }
 
