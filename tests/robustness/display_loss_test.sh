@@ -7,15 +7,12 @@ set -u
 . "$(dirname "$0")/../support/xserver.sh"
 . "$(dirname "$0")/../support/checks.sh"
 
-# Generous against a loaded machine, yet far below anything a person would call a hang.
-limit_s=${PAGEWISE_END_LIMIT_S:-1}
-
 # Checks how process $2 (started for case $1, stderr in $3) ended, counting from now.
 expect_clean_failure()
 {
     what=$1 pid=$2 err=$3
-    if ! ends_within "$pid" "$limit_s"; then
-        fail "$what: still running ${limit_s} s later"
+    if ! ends_within "$pid" "$end_limit_s"; then
+        fail "$what: still running $end_limit_s s later"
         stop_process "$pid"
         return
     fi

@@ -23,6 +23,9 @@
 #   child_of PID        the first child process of PID, once it has one (within 30 s)
 #   is_running PID / ends_within PID S / now_ms
 #   work_dir            a private directory, removed at exit
+#   end_limit_s         the seconds a program may take to end once its display or compositor
+#                       has gone: PAGEWISE_END_LIMIT_S (tests/CMakeLists.txt gives a sanitizer
+#                       build more, as its exit alone may take longer), else 1
 #
 # One deadline for the whole test. CTest ends a test at its TIMEOUT without a word, cutting its
 # log; so tests/CMakeLists.txt gives each test that waits the same number of seconds in
@@ -71,6 +74,10 @@ forget_pid()
 }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Generous against a loaded machine, yet far below anything a person would call a hang.
+# shellcheck disable=SC2034 # for the tests that source this file
+end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
 
 # The wait that notices the deadline may be half way through a screenshot; the exit trap ends
 # each process with 3 s to go on TERM, and prints the logs.

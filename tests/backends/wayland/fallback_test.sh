@@ -5,9 +5,7 @@
 #   fallback_test.sh PAGEWISE
 set -u
 english=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../support/xserver.sh"
-. "$here/../../support/checks.sh"
+. "$(dirname "$0")/../../support/wayland_test.sh"
 . "$here/../../support/libraries.sh"
 absent_compositor="pagewise-absent-$$"
 

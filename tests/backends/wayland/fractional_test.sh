@@ -14,10 +14,7 @@ german=$2
 pages_tool=$3
 fractional_compositor=$4
 failing_viewer=$5
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../support/xserver.sh"
-. "$here/../../support/compositor.sh"
-. "$here/../../support/checks.sh"
+. "$(dirname "$0")/../../support/wayland_test.sh"
 
 wayland_readable english german fractional_compositor failing_viewer
 

@@ -9,11 +9,8 @@ set -u
 program=$1
 pages_tool=$2
 failing_viewer=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../support/xserver.sh"
-. "$here/../../support/compositor.sh"
+. "$(dirname "$0")/../../support/wayland_test.sh"
 . "$here/../../support/session_bus.sh"
-. "$here/../../support/checks.sh"
 
 atspi_client="$here/../../accessibility/atspi_client.py"
 wayland_readable program failing_viewer atspi_client pages_tool

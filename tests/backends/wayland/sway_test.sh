@@ -13,12 +13,7 @@ german=$2
 pages_tool=$3
 virtual_pointer=$4
 failing_viewer=$5
-here=$(cd "$(dirname "$0")" && pwd)
-# A second; more for a sanitizer build (tests/CMakeLists.txt), whose exit alone may take longer.
-end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
-. "$here/../../support/xserver.sh"
-. "$here/../../support/compositor.sh"
-. "$here/../../support/checks.sh"
+. "$(dirname "$0")/../../support/wayland_test.sh"
 . "$here/../../support/libraries.sh"
 
 wayland_readable english german virtual_pointer failing_viewer
@@ -256,18 +251,9 @@ $wayland_user "$english" 2>"$work_dir/stderr" &
 pid=$!
 track_pid "$pid"
 wait_until_placed "$pid"
-kill -KILL "$compositor_pid"
-killed_at=$(now_ms)
-if ends_within "$pid" $((end_limit_s + 4)); then
-    took=$(( $(now_ms) - killed_at ))
-    wait "$pid"
-    status=$?
-    check "a killed compositor ends the program within $end_limit_s s (took $took ms)" [ "$took" -lt $((end_limit_s * 1000)) ]
-    check "... with status 1 (got $status)" [ "$status" -eq 1 ]
+if check_compositor_loss "$pid"; then
     one_line_said() { [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] && grep -q "^Pagewise: lost the connection" "$work_dir/stderr"; }
     check "... and one line on stderr ($(head -c 200 "$work_dir/stderr"))" one_line_said
-else
-    check "a killed compositor ends the program" false
 fi
 
 checks_summary

@@ -6,12 +6,7 @@
 set -u
 english=$1
 pages_tool=$2
-here=$(cd "$(dirname "$0")" && pwd)
-# A second; more for a sanitizer build (tests/CMakeLists.txt), whose exit alone may take longer.
-end_limit_s=${PAGEWISE_END_LIMIT_S:-1}
-. "$here/../../support/xserver.sh"
-. "$here/../../support/compositor.sh"
-. "$here/../../support/checks.sh"
+. "$(dirname "$0")/../../support/wayland_test.sh"
 
 suppressions="$here/libdecor.supp"
 wayland_readable english suppressions
@@ -44,18 +39,9 @@ check "the start-up page as rendered, under a title bar ($(tr '\n' ' ' <"$work_d
 check "libdecor is loaded" grep -q libdecor "/proc/$pid/maps"
 check "its plugin is loaded" grep -q "libdecor/plugins" "/proc/$pid/maps"
 
-kill -KILL "$compositor_pid"
-killed_at=$(now_ms)
-if ends_within "$pid" $((end_limit_s + 4)); then
-    took=$(( $(now_ms) - killed_at ))
-    wait "$pid"
-    status=$?
-    check "a killed compositor ends the program within $end_limit_s s (took $took ms)" [ "$took" -lt $((end_limit_s * 1000)) ]
-    check "... with status 1 (got $status)" [ "$status" -eq 1 ]
+if check_compositor_loss "$pid"; then
     check "... saying so in one line ($(head -c 200 "$work_dir/stderr"))" \
         [ "$(cat "$work_dir/stderr")" = "Pagewise: lost the connection to the Wayland compositor \"wayland-pagewise\"" ]
-else
-    check "a killed compositor ends the program" false
 fi
 
 checks_summary
