@@ -142,31 +142,30 @@ int on_embedded(sd_bus_message*, void*, sd_bus_error*) { return 0; }
 
 } // namespace
 
-AccessibleTree::AccessibleTree(const SdBus& lib, sd_bus* bus, Accessibility& model, Host& host, std::string app_name)
-    : m_lib(lib)
-    , m_bus(bus)
+AccessibleTree::AccessibleTree(sd_bus* bus, Accessibility& model, Host& host, std::string app_name)
+    : m_bus(bus)
     , m_model(model)
     , m_host(host)
     , m_app_name(std::move(app_name))
 {
     const char* unique = nullptr;
-    if (m_lib.sd_bus_get_unique_name(m_bus, &unique) >= 0 && unique)
+    if (sd_bus_get_unique_name(m_bus, &unique) >= 0 && unique)
         m_unique_name = unique;
     for (int i = 0; i < m_model.count(); ++i)
         m_known_text.emplace_back(m_model.text(i));
-    m_lib.sd_bus_add_fallback(m_bus, &m_objects, "/org/a11y/atspi", on_message, this);
+    sd_bus_add_fallback(m_bus, &m_objects, "/org/a11y/atspi", on_message, this);
     // The registry lists the application on the desktop once it is embedded.
-    m_lib.sd_bus_call_method_async(m_bus, &m_embed, "org.a11y.atspi.Registry", root_path, "org.a11y.atspi.Socket",
-        "Embed", on_embedded, this, "(so)", m_unique_name.c_str(), root_path);
+    sd_bus_call_method_async(m_bus, &m_embed, "org.a11y.atspi.Registry", root_path, "org.a11y.atspi.Socket", "Embed",
+        on_embedded, this, "(so)", m_unique_name.c_str(), root_path);
     m_model.set_announcing(true);
 }
 
 AccessibleTree::~AccessibleTree()
 {
     m_model.set_announcing(false);
-    m_lib.sd_bus_slot_unref(m_embed);
-    m_lib.sd_bus_slot_unref(m_objects);
-    m_lib.sd_bus_flush_close_unref(m_bus);
+    sd_bus_slot_unref(m_embed);
+    sd_bus_slot_unref(m_objects);
+    sd_bus_flush_close_unref(m_bus);
 }
 
 std::string AccessibleTree::path_of(int object) const { return object_prefix + std::to_string(object); }
@@ -206,14 +205,14 @@ bool AccessibleTree::parse_path(const char* path, Node& node) const
 int AccessibleTree::handle(sd_bus_message* m)
 {
     std::uint8_t type = 0;
-    if (m_lib.sd_bus_message_get_type(m, &type) < 0 || type != SD_BUS_MESSAGE_METHOD_CALL)
+    if (sd_bus_message_get_type(m, &type) < 0 || type != SD_BUS_MESSAGE_METHOD_CALL)
         return 0;
     Node node;
-    if (!parse_path(m_lib.sd_bus_message_get_path(m), node))
+    if (!parse_path(sd_bus_message_get_path(m), node))
         return error(m, "org.freedesktop.DBus.Error.UnknownObject", "No such object");
-    const char* interface = m_lib.sd_bus_message_get_interface(m);
-    const char* member = m_lib.sd_bus_message_get_member(m);
-    const char* signature = m_lib.sd_bus_message_get_signature(m, 1);
+    const char* interface = sd_bus_message_get_interface(m);
+    const char* member = sd_bus_message_get_member(m);
+    const char* signature = sd_bus_message_get_signature(m, 1);
     if (!member)
         return error(m, "org.freedesktop.DBus.Error.UnknownMethod", "No method");
     auto interfaces
@@ -233,7 +232,7 @@ int AccessibleTree::handle(sd_bus_message* m)
 
 int AccessibleTree::error(sd_bus_message* m, const char* name, const char* message)
 {
-    return m_lib.sd_bus_reply_method_errorf(m, name, "%s", message);
+    return sd_bus_reply_method_errorf(m, name, "%s", message);
 }
 
 // References and properties
@@ -242,18 +241,18 @@ int AccessibleTree::append_reference(sd_bus_message* reply, int object)
 {
     // -1: the application root; -2: nothing.
     std::string path = object == -1 ? root_path : object == -2 ? null_path : path_of(object);
-    return m_lib.sd_bus_message_append(reply, "(so)", m_unique_name.c_str(), path.c_str());
+    return sd_bus_message_append(reply, "(so)", m_unique_name.c_str(), path.c_str());
 }
 
 int AccessibleTree::reply_reference(sd_bus_message* m, int object)
 {
     sd_bus_message* reply = nullptr;
-    int r = m_lib.sd_bus_message_new_method_return(m, &reply);
+    int r = sd_bus_message_new_method_return(m, &reply);
     if (r >= 0)
         r = append_reference(reply, object);
     if (r >= 0)
-        r = m_lib.sd_bus_send(nullptr, reply, nullptr);
-    m_lib.sd_bus_message_unref(reply);
+        r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
     return r;
 }
 
@@ -262,9 +261,8 @@ int AccessibleTree::append_property(
 {
     // 1: appended; 0: no such property; negative: the library's error.
     auto done = [](int r) { return r < 0 ? r : 1; };
-    auto string
-        = [&](const std::string& value) { return done(m_lib.sd_bus_message_append(reply, "v", "s", value.c_str())); };
-    auto integer = [&](int value) { return done(m_lib.sd_bus_message_append(reply, "v", "i", value)); };
+    auto string = [&](const std::string& value) { return done(sd_bus_message_append(reply, "v", "s", value.c_str())); };
+    auto integer = [&](int value) { return done(sd_bus_message_append(reply, "v", "i", value)); };
     bool root = node.root;
     int object = node.object;
     if (interface == i_accessible) {
@@ -277,14 +275,14 @@ int AccessibleTree::append_property(
         if (name == "ChildCount")
             return integer(root ? 1 : m_model.child_count(object));
         if (name == "Parent") {
-            int r = m_lib.sd_bus_message_open_container(reply, 'v', "(so)");
+            int r = sd_bus_message_open_container(reply, 'v', "(so)");
             if (r < 0)
                 return r;
             if (root)
-                r = m_lib.sd_bus_message_append(reply, "(so)", m_desktop_name.c_str(), m_desktop_path.c_str());
+                r = sd_bus_message_append(reply, "(so)", m_desktop_name.c_str(), m_desktop_path.c_str());
             else
                 r = append_reference(reply, object == 0 ? -1 : 0);
-            return done(r < 0 ? r : m_lib.sd_bus_message_close_container(reply));
+            return done(r < 0 ? r : sd_bus_message_close_container(reply));
         }
     } else if (interface == i_application && root) {
         if (name == "ToolkitName")
@@ -332,51 +330,51 @@ int AccessibleTree::get_property(sd_bus_message* m, const Node& node)
 {
     const char* interface = nullptr;
     const char* name = nullptr;
-    if (m_lib.sd_bus_message_read(m, "ss", &interface, &name) < 0)
+    if (sd_bus_message_read(m, "ss", &interface, &name) < 0)
         return invalid(m, "Wrong arguments");
     auto interfaces
         = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
     if (!has_interface(interfaces, interface))
         return error(m, "org.freedesktop.DBus.Error.UnknownInterface", "No such interface");
     sd_bus_message* reply = nullptr;
-    int r = m_lib.sd_bus_message_new_method_return(m, &reply);
+    int r = sd_bus_message_new_method_return(m, &reply);
     if (r >= 0)
         r = append_property(reply, node, interface, name);
     if (r > 0)
-        r = m_lib.sd_bus_send(nullptr, reply, nullptr);
-    m_lib.sd_bus_message_unref(reply);
+        r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
     return r > 0 ? r : error(m, "org.freedesktop.DBus.Error.UnknownProperty", "No such property");
 }
 
 int AccessibleTree::get_all_properties(sd_bus_message* m, const Node& node)
 {
     const char* interface = nullptr;
-    if (m_lib.sd_bus_message_read(m, "s", &interface) < 0)
+    if (sd_bus_message_read(m, "s", &interface) < 0)
         return invalid(m, "Wrong arguments");
     auto interfaces
         = interfaces_of(node.root, node.cache, node.root || node.cache ? AccessRole::Frame : m_model.role(node.object));
     if (!has_interface(interfaces, interface))
         return error(m, "org.freedesktop.DBus.Error.UnknownInterface", "No such interface");
     sd_bus_message* reply = nullptr;
-    int r = m_lib.sd_bus_message_new_method_return(m, &reply);
+    int r = sd_bus_message_new_method_return(m, &reply);
     if (r >= 0)
-        r = m_lib.sd_bus_message_open_container(reply, 'a', "{sv}");
+        r = sd_bus_message_open_container(reply, 'a', "{sv}");
     for (const auto& property : properties_of) {
         if (r < 0 || std::strcmp(property[0], interface) != 0)
             continue;
-        r = m_lib.sd_bus_message_open_container(reply, 'e', "sv");
+        r = sd_bus_message_open_container(reply, 'e', "sv");
         if (r >= 0)
-            r = m_lib.sd_bus_message_append(reply, "s", property[1]);
+            r = sd_bus_message_append(reply, "s", property[1]);
         if (r >= 0)
             r = append_property(reply, node, interface, property[1]);
         if (r >= 0)
-            r = m_lib.sd_bus_message_close_container(reply);
+            r = sd_bus_message_close_container(reply);
     }
     if (r >= 0)
-        r = m_lib.sd_bus_message_close_container(reply);
+        r = sd_bus_message_close_container(reply);
     if (r >= 0)
-        r = m_lib.sd_bus_send(nullptr, reply, nullptr);
-    m_lib.sd_bus_message_unref(reply);
+        r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
     return r;
 }
 
@@ -386,12 +384,11 @@ int AccessibleTree::set_property(sd_bus_message* m, const Node& node)
     const char* interface = nullptr;
     const char* name = nullptr;
     int id = 0;
-    if (m_lib.sd_bus_message_read(m, "ss", &interface, &name) < 0 || !node.root
-        || std::strcmp(interface, i_application) != 0 || std::strcmp(name, "Id") != 0
-        || m_lib.sd_bus_message_read(m, "v", "i", &id) < 0)
+    if (sd_bus_message_read(m, "ss", &interface, &name) < 0 || !node.root || std::strcmp(interface, i_application) != 0
+        || std::strcmp(name, "Id") != 0 || sd_bus_message_read(m, "v", "i", &id) < 0)
         return error(m, "org.freedesktop.DBus.Error.PropertyReadOnly", "Read-only property");
     m_application_id = id;
-    return m_lib.sd_bus_reply_method_return(m, "");
+    return sd_bus_reply_method_return(m, "");
 }
 
 // Accessible
@@ -399,7 +396,7 @@ int AccessibleTree::set_property(sd_bus_message* m, const Node& node)
 int AccessibleTree::get_child_at_index(sd_bus_message* m, const Node& node)
 {
     int index = 0;
-    m_lib.sd_bus_message_read(m, "i", &index);
+    sd_bus_message_read(m, "i", &index);
     if (node.root)
         return index == 0 ? reply_reference(m, 0) : invalid(m, "No child at that index");
     if (index < 0 || index >= m_model.child_count(node.object))
@@ -410,36 +407,36 @@ int AccessibleTree::get_child_at_index(sd_bus_message* m, const Node& node)
 int AccessibleTree::get_children(sd_bus_message* m, const Node& node)
 {
     sd_bus_message* reply = nullptr;
-    int r = m_lib.sd_bus_message_new_method_return(m, &reply);
+    int r = sd_bus_message_new_method_return(m, &reply);
     if (r >= 0)
-        r = m_lib.sd_bus_message_open_container(reply, 'a', "(so)");
+        r = sd_bus_message_open_container(reply, 'a', "(so)");
     int count = node.root ? 1 : m_model.child_count(node.object);
     for (int i = 0; i < count && r >= 0; ++i)
         r = append_reference(reply, node.root ? 0 : i + 1);
     if (r >= 0)
-        r = m_lib.sd_bus_message_close_container(reply);
+        r = sd_bus_message_close_container(reply);
     if (r >= 0)
-        r = m_lib.sd_bus_send(nullptr, reply, nullptr);
-    m_lib.sd_bus_message_unref(reply);
+        r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
     return r;
 }
 
 int AccessibleTree::get_index_in_parent(sd_bus_message* m, const Node& node)
 {
-    return m_lib.sd_bus_reply_method_return(m, "i", node.root ? -1 : node.object == 0 ? 0 : node.object - 1);
+    return sd_bus_reply_method_return(m, "i", node.root ? -1 : node.object == 0 ? 0 : node.object - 1);
 }
 
 int AccessibleTree::get_relation_set(sd_bus_message* m, const Node&)
 {
     sd_bus_message* reply = nullptr;
-    int r = m_lib.sd_bus_message_new_method_return(m, &reply);
+    int r = sd_bus_message_new_method_return(m, &reply);
     if (r >= 0)
-        r = m_lib.sd_bus_message_open_container(reply, 'a', "(ua(so))");
+        r = sd_bus_message_open_container(reply, 'a', "(ua(so))");
     if (r >= 0)
-        r = m_lib.sd_bus_message_close_container(reply);
+        r = sd_bus_message_close_container(reply);
     if (r >= 0)
-        r = m_lib.sd_bus_send(nullptr, reply, nullptr);
-    m_lib.sd_bus_message_unref(reply);
+        r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
     return r;
 }
 
@@ -475,12 +472,12 @@ const char* role_name(bool root, AccessRole role)
 
 int AccessibleTree::get_role(sd_bus_message* m, const Node& node)
 {
-    return m_lib.sd_bus_reply_method_return(m, "u", role_number(node.root, m_model.role(node.object)));
+    return sd_bus_reply_method_return(m, "u", role_number(node.root, m_model.role(node.object)));
 }
 
 int AccessibleTree::get_role_name(sd_bus_message* m, const Node& node)
 {
-    return m_lib.sd_bus_reply_method_return(m, "s", role_name(node.root, m_model.role(node.object)));
+    return sd_bus_reply_method_return(m, "s", role_name(node.root, m_model.role(node.object)));
 }
 
 int AccessibleTree::get_state(sd_bus_message* m, const Node& node)
@@ -502,15 +499,15 @@ int AccessibleTree::get_state(sd_bus_message* m, const Node& node)
         if (role == AccessRole::Text)
             set(state_multi_line);
     }
-    return m_lib.sd_bus_reply_method_return(m, "au", 2, bits[0], bits[1]);
+    return sd_bus_reply_method_return(m, "au", 2, bits[0], bits[1]);
 }
 
 int AccessibleTree::get_attributes(sd_bus_message* m, const Node& node)
 {
     int level = node.root ? 0 : m_model.heading_level(node.object);
     if (level > 0)
-        return m_lib.sd_bus_reply_method_return(m, "a{ss}", 1, "level", std::to_string(level).c_str());
-    return m_lib.sd_bus_reply_method_return(m, "a{ss}", 0);
+        return sd_bus_reply_method_return(m, "a{ss}", 1, "level", std::to_string(level).c_str());
+    return sd_bus_reply_method_return(m, "a{ss}", 0);
 }
 
 int AccessibleTree::get_application(sd_bus_message* m, const Node&) { return reply_reference(m, -1); }
@@ -519,35 +516,35 @@ int AccessibleTree::get_interfaces(sd_bus_message* m, const Node& node)
 {
     auto interfaces = interfaces_of(node.root, node.cache, m_model.role(node.object));
     sd_bus_message* reply = nullptr;
-    int r = m_lib.sd_bus_message_new_method_return(m, &reply);
+    int r = sd_bus_message_new_method_return(m, &reply);
     if (r >= 0)
-        r = m_lib.sd_bus_message_open_container(reply, 'a', "s");
+        r = sd_bus_message_open_container(reply, 'a', "s");
     for (const char* interface : interfaces) {
         if (r >= 0)
-            r = m_lib.sd_bus_message_append(reply, "s", interface);
+            r = sd_bus_message_append(reply, "s", interface);
     }
     if (r >= 0)
-        r = m_lib.sd_bus_message_close_container(reply);
+        r = sd_bus_message_close_container(reply);
     if (r >= 0)
-        r = m_lib.sd_bus_send(nullptr, reply, nullptr);
-    m_lib.sd_bus_message_unref(reply);
+        r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
     return r;
 }
 
 // Application and cache
 
-int AccessibleTree::get_locale(sd_bus_message* m, const Node&) { return m_lib.sd_bus_reply_method_return(m, "s", ""); }
+int AccessibleTree::get_locale(sd_bus_message* m, const Node&) { return sd_bus_reply_method_return(m, "s", ""); }
 
 int AccessibleTree::get_bus_address(sd_bus_message* m, const Node&)
 {
     // No private connection: clients talk to the objects over the accessibility bus.
-    return m_lib.sd_bus_reply_method_return(m, "s", "");
+    return sd_bus_reply_method_return(m, "s", "");
 }
 
 int AccessibleTree::get_items(sd_bus_message* m, const Node&)
 {
     // An empty cache: clients ask each object for what they need, so nothing goes stale.
-    return m_lib.sd_bus_reply_method_return(m, "a((so)(so)(so)iiassusau)", 0);
+    return sd_bus_reply_method_return(m, "a((so)(so)(so)iiassusau)", 0);
 }
 
 // Component
@@ -566,19 +563,19 @@ int AccessibleTree::contains(sd_bus_message* m, const Node& node)
 {
     int x = 0, y = 0;
     unsigned coord_type = 0;
-    m_lib.sd_bus_message_read(m, "iiu", &x, &y, &coord_type);
+    sd_bus_message_read(m, "iiu", &x, &y, &coord_type);
     bool ok = false;
     PixelRect rect = rect_in(node, coord_type, ok);
     if (!ok)
         return invalid(m, "Unknown coordinate type");
-    return m_lib.sd_bus_reply_method_return(m, "b", rect.contains({ x, y }) ? 1 : 0);
+    return sd_bus_reply_method_return(m, "b", rect.contains({ x, y }) ? 1 : 0);
 }
 
 int AccessibleTree::accessible_at_point(sd_bus_message* m, const Node& node)
 {
     int x = 0, y = 0;
     unsigned coord_type = 0;
-    m_lib.sd_bus_message_read(m, "iiu", &x, &y, &coord_type);
+    sd_bus_message_read(m, "iiu", &x, &y, &coord_type);
     if (coord_type > parent)
         return invalid(m, "Unknown coordinate type");
     if (node.object != 0)
@@ -591,75 +588,75 @@ int AccessibleTree::accessible_at_point(sd_bus_message* m, const Node& node)
 int AccessibleTree::get_extents(sd_bus_message* m, const Node& node)
 {
     unsigned coord_type = 0;
-    m_lib.sd_bus_message_read(m, "u", &coord_type);
+    sd_bus_message_read(m, "u", &coord_type);
     bool ok = false;
     PixelRect r = rect_in(node, coord_type, ok);
     if (!ok)
         return invalid(m, "Unknown coordinate type");
-    return m_lib.sd_bus_reply_method_return(m, "(iiii)", r.left, r.top, r.width(), r.height());
+    return sd_bus_reply_method_return(m, "(iiii)", r.left, r.top, r.width(), r.height());
 }
 
 int AccessibleTree::get_position(sd_bus_message* m, const Node& node)
 {
     unsigned coord_type = 0;
-    m_lib.sd_bus_message_read(m, "u", &coord_type);
+    sd_bus_message_read(m, "u", &coord_type);
     bool ok = false;
     PixelRect r = rect_in(node, coord_type, ok);
     if (!ok)
         return invalid(m, "Unknown coordinate type");
-    return m_lib.sd_bus_reply_method_return(m, "ii", r.left, r.top);
+    return sd_bus_reply_method_return(m, "ii", r.left, r.top);
 }
 
 int AccessibleTree::get_size(sd_bus_message* m, const Node& node)
 {
     PixelRect r = m_model.extents(node.object, {});
-    return m_lib.sd_bus_reply_method_return(m, "ii", r.width(), r.height());
+    return sd_bus_reply_method_return(m, "ii", r.width(), r.height());
 }
 
 int AccessibleTree::get_layer(sd_bus_message* m, const Node& node)
 {
     // The frame is a window; the labels lie in its widget layer.
-    return m_lib.sd_bus_reply_method_return(m, "u", node.object == 0 ? 7u : 3u);
+    return sd_bus_reply_method_return(m, "u", node.object == 0 ? 7u : 3u);
 }
 
 int AccessibleTree::get_mdi_z_order(sd_bus_message* m, const Node&)
 {
-    return m_lib.sd_bus_reply_method_return(m, "n", static_cast<std::int16_t>(0));
+    return sd_bus_reply_method_return(m, "n", static_cast<std::int16_t>(0));
 }
 
-int AccessibleTree::reply_false(sd_bus_message* m, const Node&) { return m_lib.sd_bus_reply_method_return(m, "b", 0); }
+int AccessibleTree::reply_false(sd_bus_message* m, const Node&) { return sd_bus_reply_method_return(m, "b", 0); }
 
-int AccessibleTree::get_alpha(sd_bus_message* m, const Node&) { return m_lib.sd_bus_reply_method_return(m, "d", 1.0); }
+int AccessibleTree::get_alpha(sd_bus_message* m, const Node&) { return sd_bus_reply_method_return(m, "d", 1.0); }
 
 // Action
 
 int AccessibleTree::action_string(sd_bus_message* m, const Node& node)
 {
     int index = 0;
-    m_lib.sd_bus_message_read(m, "i", &index);
+    sd_bus_message_read(m, "i", &index);
     if (index < 0 || index >= m_model.action_count(node.object))
         return invalid(m, "No action at that index");
-    std::string_view member = m_lib.sd_bus_message_get_member(m);
+    std::string_view member = sd_bus_message_get_member(m);
     std::string value = member == "GetName" || member == "GetLocalizedName" ? utf8(click_action_name) : "";
-    return m_lib.sd_bus_reply_method_return(m, "s", value.c_str());
+    return sd_bus_reply_method_return(m, "s", value.c_str());
 }
 
 int AccessibleTree::get_actions(sd_bus_message* m, const Node& node)
 {
     std::string click = utf8(click_action_name);
     if (m_model.action_count(node.object) > 0)
-        return m_lib.sd_bus_reply_method_return(m, "a(sss)", 1, click.c_str(), "", "");
-    return m_lib.sd_bus_reply_method_return(m, "a(sss)", 0);
+        return sd_bus_reply_method_return(m, "a(sss)", 1, click.c_str(), "", "");
+    return sd_bus_reply_method_return(m, "a(sss)", 0);
 }
 
 int AccessibleTree::do_action(sd_bus_message* m, const Node& node)
 {
     int index = 0;
-    m_lib.sd_bus_message_read(m, "i", &index);
+    sd_bus_message_read(m, "i", &index);
     if (index < 0 || index >= m_model.action_count(node.object))
         return invalid(m, "No action at that index");
     // Answered first: the click may end the program, and the client should not wait for that.
-    int r = m_lib.sd_bus_reply_method_return(m, "b", 1);
+    int r = sd_bus_reply_method_return(m, "b", 1);
     m_model.do_action(node.object, index);
     m_clicked = true;
     return r;
@@ -670,20 +667,20 @@ int AccessibleTree::do_action(sd_bus_message* m, const Node& node)
 int AccessibleTree::get_text(sd_bus_message* m, const Node& node)
 {
     int start = 0, end = 0;
-    m_lib.sd_bus_message_read(m, "ii", &start, &end);
+    sd_bus_message_read(m, "ii", &start, &end);
     TextSegments text(m_model.text(node.object), {}, {});
     auto range = text.range(start, end);
     if (!range)
         return invalid(m, "Range outside the text");
-    return m_lib.sd_bus_reply_method_return(m, "s", text.utf8(*range).c_str());
+    return sd_bus_reply_method_return(m, "s", text.utf8(*range).c_str());
 }
 
 int AccessibleTree::text_around(sd_bus_message* m, const Node& node)
 {
     int offset = 0;
     unsigned boundary = 0;
-    m_lib.sd_bus_message_read(m, "iu", &offset, &boundary);
-    std::string_view member = m_lib.sd_bus_message_get_member(m);
+    sd_bus_message_read(m, "iu", &offset, &boundary);
+    std::string_view member = sd_bus_message_get_member(m);
     Direction direction = member == "GetTextBeforeOffset" ? Direction::Before
         : member == "GetTextAfterOffset"                  ? Direction::After
                                                           : Direction::At;
@@ -693,47 +690,47 @@ int AccessibleTree::text_around(sd_bus_message* m, const Node& node)
     auto segment = text.around(offset, static_cast<Boundary>(boundary), direction);
     if (!segment)
         return invalid(m, "Offset outside the text");
-    return m_lib.sd_bus_reply_method_return(m, "sii", text.utf8(*segment).c_str(), segment->start, segment->end);
+    return sd_bus_reply_method_return(m, "sii", text.utf8(*segment).c_str(), segment->start, segment->end);
 }
 
 int AccessibleTree::string_at_offset(sd_bus_message* m, const Node& node)
 {
     int offset = 0;
     unsigned granularity = 0;
-    m_lib.sd_bus_message_read(m, "iu", &offset, &granularity);
+    sd_bus_message_read(m, "iu", &offset, &granularity);
     if (granularity > static_cast<unsigned>(Granularity::Paragraph))
         return invalid(m, "Unknown granularity");
     TextSegments text(m_model.text(node.object), m_model.lines(node.object), m_model.words(node.object));
     auto segment = text.string_at(offset, static_cast<Granularity>(granularity));
     if (!segment)
         return invalid(m, "Offset outside the text");
-    return m_lib.sd_bus_reply_method_return(m, "sii", text.utf8(*segment).c_str(), segment->start, segment->end);
+    return sd_bus_reply_method_return(m, "sii", text.utf8(*segment).c_str(), segment->start, segment->end);
 }
 
 int AccessibleTree::character_at_offset(sd_bus_message* m, const Node& node)
 {
     int offset = 0;
-    m_lib.sd_bus_message_read(m, "i", &offset);
+    sd_bus_message_read(m, "i", &offset);
     auto c = TextSegments(m_model.text(node.object), {}, {}).character(offset);
     if (!c)
         return invalid(m, "Offset outside the text");
-    return m_lib.sd_bus_reply_method_return(m, "i", static_cast<int>(*c));
+    return sd_bus_reply_method_return(m, "i", static_cast<int>(*c));
 }
 
 int AccessibleTree::empty_attributes(sd_bus_message* m, const Node&)
 {
-    return m_lib.sd_bus_reply_method_return(m, "a{ss}", 0);
+    return sd_bus_reply_method_return(m, "a{ss}", 0);
 }
 
 int AccessibleTree::attribute_run(sd_bus_message* m, const Node& node)
 {
     int offset = 0;
-    m_lib.sd_bus_message_read(m, "i", &offset);
+    sd_bus_message_read(m, "i", &offset);
     TextSegments text(m_model.text(node.object), {}, {});
     if (offset < 0 || offset > text.length())
         return invalid(m, "Offset outside the text");
     // One run over the whole text: a label has one font and one colour.
-    return m_lib.sd_bus_reply_method_return(m, "a{ss}ii", 0, 0, text.length());
+    return sd_bus_reply_method_return(m, "a{ss}ii", 0, 0, text.length());
 }
 
 int AccessibleTree::text_extents(sd_bus_message* m, const Node& node)
@@ -741,14 +738,14 @@ int AccessibleTree::text_extents(sd_bus_message* m, const Node& node)
     // Where the text lies, to the precision of its label.
     int start = 0, end = 0;
     unsigned coord_type = 0;
-    std::string_view member = m_lib.sd_bus_message_get_member(m);
+    std::string_view member = sd_bus_message_get_member(m);
     TextSegments text(m_model.text(node.object), {}, {});
     bool in_range = false;
     if (member == "GetCharacterExtents") {
-        m_lib.sd_bus_message_read(m, "iu", &start, &coord_type);
+        sd_bus_message_read(m, "iu", &start, &coord_type);
         in_range = text.character(start).has_value();
     } else {
-        m_lib.sd_bus_message_read(m, "iiu", &start, &end, &coord_type);
+        sd_bus_message_read(m, "iiu", &start, &end, &coord_type);
         in_range = text.range(start, end).has_value();
     }
     if (!in_range)
@@ -757,15 +754,12 @@ int AccessibleTree::text_extents(sd_bus_message* m, const Node& node)
     PixelRect r = rect_in(node, coord_type, ok);
     if (!ok)
         return invalid(m, "Unknown coordinate type");
-    return m_lib.sd_bus_reply_method_return(m, "iiii", r.left, r.top, r.width(), r.height());
+    return sd_bus_reply_method_return(m, "iiii", r.left, r.top, r.width(), r.height());
 }
 
-int AccessibleTree::offset_at_point(sd_bus_message* m, const Node&)
-{
-    return m_lib.sd_bus_reply_method_return(m, "i", -1);
-}
+int AccessibleTree::offset_at_point(sd_bus_message* m, const Node&) { return sd_bus_reply_method_return(m, "i", -1); }
 
-int AccessibleTree::n_selections(sd_bus_message* m, const Node&) { return m_lib.sd_bus_reply_method_return(m, "i", 0); }
+int AccessibleTree::n_selections(sd_bus_message* m, const Node&) { return sd_bus_reply_method_return(m, "i", 0); }
 
 int AccessibleTree::no_selection(sd_bus_message* m, const Node&) { return invalid(m, "No selection at that index"); }
 
@@ -777,20 +771,20 @@ void AccessibleTree::emit(int object, const char* interface, const char* member,
     sd_bus_message* signal = nullptr;
     std::string path = path_of(object);
     char signature[2] = { type, 0 };
-    int r = m_lib.sd_bus_message_new_signal(m_bus, &signal, path.c_str(), interface, member);
+    int r = sd_bus_message_new_signal(m_bus, &signal, path.c_str(), interface, member);
     if (r >= 0)
-        r = m_lib.sd_bus_message_append(signal, "sii", detail, detail1, detail2);
+        r = sd_bus_message_append(signal, "sii", detail, detail1, detail2);
     if (r >= 0)
-        r = m_lib.sd_bus_message_open_container(signal, 'v', signature);
+        r = sd_bus_message_open_container(signal, 'v', signature);
     if (r >= 0)
-        r = m_lib.sd_bus_message_append_basic(signal, type, value);
+        r = sd_bus_message_append_basic(signal, type, value);
     if (r >= 0)
-        r = m_lib.sd_bus_message_close_container(signal);
+        r = sd_bus_message_close_container(signal);
     if (r >= 0)
-        r = m_lib.sd_bus_message_append(signal, "a{sv}", 0);
+        r = sd_bus_message_append(signal, "a{sv}", 0);
     if (r >= 0)
-        m_lib.sd_bus_send(m_bus, signal, nullptr);
-    m_lib.sd_bus_message_unref(signal);
+        sd_bus_send(m_bus, signal, nullptr);
+    sd_bus_message_unref(signal);
 }
 
 void AccessibleTree::set_active(bool active)

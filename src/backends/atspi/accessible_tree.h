@@ -26,7 +26,7 @@ protected:
 class AccessibleTree {
 public:
     // Takes the connection to the accessibility bus, already started.
-    AccessibleTree(const SdBus& lib, sd_bus* bus, Accessibility& model, Host& host, std::string app_name);
+    AccessibleTree(sd_bus* bus, Accessibility& model, Host& host, std::string app_name);
     ~AccessibleTree();
     AccessibleTree(const AccessibleTree&) = delete;
     AccessibleTree& operator=(const AccessibleTree&) = delete;
@@ -101,7 +101,6 @@ private:
     int n_selections(sd_bus_message* m, const Node& node);
     int no_selection(sd_bus_message* m, const Node& node);
 
-    const SdBus& m_lib;
     sd_bus* m_bus;
     sd_bus_slot* m_objects = nullptr;
     sd_bus_slot* m_embed = nullptr;

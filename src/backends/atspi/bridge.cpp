@@ -59,16 +59,14 @@ void Bridge::on_address(const std::string& address)
 
 void Bridge::join(const std::string& address)
 {
-    const SdBus* lib = sd_bus_library();
     sd_bus* bus = nullptr;
-    if (!lib || lib->sd_bus_new(&bus) < 0)
+    if (!posix::load_optional<SdBus>("screen readers cannot reach the window") || sd_bus_new(&bus) < 0)
         return;
-    if (lib->sd_bus_set_address(bus, address.c_str()) < 0 || lib->sd_bus_set_bus_client(bus, 1) < 0
-        || lib->sd_bus_start(bus) < 0) {
-        lib->sd_bus_flush_close_unref(bus);
+    if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 || sd_bus_start(bus) < 0) {
+        sd_bus_flush_close_unref(bus);
         return;
     }
-    m_tree = std::make_unique<AccessibleTree>(*lib, bus, m_model, m_host, m_app_name);
+    m_tree = std::make_unique<AccessibleTree>(bus, m_model, m_host, m_app_name);
     m_tree->set_active(m_active);
 }
 
@@ -84,7 +82,7 @@ bool Bridge::dispatch()
     // The accessibility bus until it has nothing more to do; a click stops the round so that
     // the caller shows it before anything else happens.
     while (m_tree) {
-        int r = sd_bus_library()->sd_bus_process(m_tree->bus(), nullptr);
+        int r = sd_bus_process(m_tree->bus(), nullptr);
         if (r < 0) {
             leave();
             break;
@@ -115,9 +113,8 @@ void Bridge::add_waits(std::vector<pollfd>& fds) const
     if (m_session)
         fds.push_back({ m_session->fd(), static_cast<short>(POLLIN | (m_session->wants_write() ? POLLOUT : 0)), 0 });
     if (m_tree) {
-        const SdBus* lib = sd_bus_library();
-        int fd = lib->sd_bus_get_fd(m_tree->bus());
-        int events = lib->sd_bus_get_events(m_tree->bus());
+        int fd = sd_bus_get_fd(m_tree->bus());
+        int events = sd_bus_get_events(m_tree->bus());
         if (fd >= 0 && events >= 0)
             fds.push_back({ fd, static_cast<short>(events), 0 });
     }
@@ -128,7 +125,7 @@ int Bridge::timeout_ms() const
     // Only while a call of ours on the accessibility bus awaits its answer does the library
     // have a deadline; idle, there is none.
     std::uint64_t usec = 0;
-    if (!m_tree || sd_bus_library()->sd_bus_get_timeout(m_tree->bus(), &usec) <= 0 || usec == UINT64_MAX)
+    if (!m_tree || sd_bus_get_timeout(m_tree->bus(), &usec) <= 0 || usec == UINT64_MAX)
         return -1;
     // An absolute CLOCK_MONOTONIC time; poll wants a relative one.
     timespec now {};

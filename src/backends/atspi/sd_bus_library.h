@@ -5,26 +5,25 @@
 #include <systemd/sd-bus.h>
 
 // The D-Bus library that serves the accessibility bus, loaded only once the session's
-// accessibility status is on, so that a program run without assistive technology never loads it. The header gives the
-// types; every call goes through these pointers.
+// accessibility status is on (Bridge::join), so that a program run without assistive technology
+// never loads it. Within form::atspi each of these names is the loaded library's function.
 namespace form::atspi {
 
 // clang-format off
-#define PAGEWISE_SD_BUS_FUNCTIONS(X)                                                                  \
-    X(sd_bus_new) X(sd_bus_set_address) X(sd_bus_set_bus_client) X(sd_bus_start)                      \
-    X(sd_bus_flush_close_unref) X(sd_bus_get_fd) X(sd_bus_get_events) X(sd_bus_get_timeout)           \
-    X(sd_bus_process) X(sd_bus_get_unique_name) X(sd_bus_add_fallback) X(sd_bus_call_method_async)    \
-    X(sd_bus_message_unref) X(sd_bus_message_read) X(sd_bus_message_get_path)                         \
-    X(sd_bus_message_get_interface) X(sd_bus_message_get_member) X(sd_bus_message_get_signature)      \
-    X(sd_bus_message_get_type) X(sd_bus_message_new_method_return) X(sd_bus_message_append)           \
-    X(sd_bus_message_append_basic) X(sd_bus_message_open_container) X(sd_bus_message_close_container) \
-    X(sd_bus_send) X(sd_bus_reply_method_errorf) X(sd_bus_reply_method_return)                        \
-    X(sd_bus_message_new_signal) X(sd_bus_slot_unref)
+#define PAGEWISE_SD_BUS_SYMBOLS(SYMBOL, OPTIONAL)                                                   \
+    SYMBOL(sd_bus_new) SYMBOL(sd_bus_set_address) SYMBOL(sd_bus_set_bus_client)                     \
+    SYMBOL(sd_bus_start) SYMBOL(sd_bus_flush_close_unref) SYMBOL(sd_bus_get_fd)                     \
+    SYMBOL(sd_bus_get_events) SYMBOL(sd_bus_get_timeout) SYMBOL(sd_bus_process)                     \
+    SYMBOL(sd_bus_get_unique_name) SYMBOL(sd_bus_add_fallback) SYMBOL(sd_bus_call_method_async)     \
+    SYMBOL(sd_bus_message_unref) SYMBOL(sd_bus_message_read) SYMBOL(sd_bus_message_get_path)        \
+    SYMBOL(sd_bus_message_get_interface) SYMBOL(sd_bus_message_get_member)                          \
+    SYMBOL(sd_bus_message_get_signature) SYMBOL(sd_bus_message_get_type)                            \
+    SYMBOL(sd_bus_message_new_method_return) SYMBOL(sd_bus_message_append)                          \
+    SYMBOL(sd_bus_message_append_basic) SYMBOL(sd_bus_message_open_container)                       \
+    SYMBOL(sd_bus_message_close_container) SYMBOL(sd_bus_send) SYMBOL(sd_bus_reply_method_errorf)   \
+    SYMBOL(sd_bus_reply_method_return) SYMBOL(sd_bus_message_new_signal) SYMBOL(sd_bus_slot_unref)
 // clang-format on
 
-PAGEWISE_SYSTEM_LIBRARY(SdBus, "libsystemd.so.0", PAGEWISE_SD_BUS_FUNCTIONS);
-
-// The library's functions, or null when it cannot be loaded; loaded on the first call only.
-const SdBus* sd_bus_library();
+PAGEWISE_SYSTEM_LIBRARY(SdBus, "libsystemd.so.0", PAGEWISE_SD_BUS_SYMBOLS);
 
 } // namespace form::atspi

@@ -29,7 +29,7 @@ void* open_library(const char* soname, std::string& failure)
     return library;
 }
 
-void* find_function(void* library, const char* soname, const char* name, std::string& failure)
+void* find_symbol(void* library, const char* soname, const char* name, std::string& failure)
 {
     dlerror();
     void* address = dlsym(library, name);

@@ -33,6 +33,7 @@ struct FontEngine::Library {
     FT_Library library = nullptr;
     Library()
     {
+        posix::load_required<FreeType>();
         if (FT_Init_FreeType(&library) != 0)
             throw std::runtime_error("the text engine cannot start");
     }

@@ -12,16 +12,21 @@ namespace form::software {
 namespace {
 
 // clang-format off
-#define PAGEWISE_TURBOJPEG_FUNCTIONS(X) \
-    X(tjInitDecompress) X(tjDestroy) X(tjDecompressHeader3) X(tjDecompress2)
+#define PAGEWISE_TURBOJPEG_SYMBOLS(SYMBOL, OPTIONAL)                                                \
+    SYMBOL(tjInitDecompress) SYMBOL(tjDestroy) SYMBOL(tjDecompressHeader3) SYMBOL(tjDecompress2)
 // clang-format on
 
 // Loaded on the first decode: a start whose picture the build has decoded already never maps it.
-PAGEWISE_SYSTEM_LIBRARY(TurboJpeg, "libturbojpeg.so.0", PAGEWISE_TURBOJPEG_FUNCTIONS);
+PAGEWISE_SYSTEM_LIBRARY(TurboJpeg, "libturbojpeg.so.0", PAGEWISE_TURBOJPEG_SYMBOLS);
+
+tjhandle new_decompressor()
+{
+    posix::load_required<TurboJpeg>();
+    return tjInitDecompress();
+}
 
 struct Decoder {
-    const TurboJpeg& library = posix::required_library<TurboJpeg>();
-    std::unique_ptr<void, int (*)(tjhandle)> handle { library.tjInitDecompress(), library.tjDestroy };
+    std::unique_ptr<void, int (*)(tjhandle)> handle { new_decompressor(), &tjDestroy };
     unsigned char* data;
     unsigned long size;
     int width = 0;
@@ -33,8 +38,7 @@ struct Decoder {
     {
         int subsampling = 0;
         int colorspace = 0;
-        if (!handle
-            || library.tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0
+        if (!handle || tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0
             || width <= 0 || height <= 0)
             throw DecodeError();
     }
@@ -42,7 +46,7 @@ struct Decoder {
     // The decoder picks the largest n/8 of the picture that fits the buffer's size.
     void decode(PixelView into)
     {
-        if (library.tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(into.data), into.width,
+        if (tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(into.data), into.width,
                 into.stride * 4, into.height, TJPF_BGRX, TJFLAG_ACCURATEDCT)
             != 0)
             throw DecodeError();
@@ -65,8 +69,7 @@ int eighths_to_cover(int width, int height, PixelView target)
 
 bool jpeg_decoder_available()
 {
-    return posix::optional_library<TurboJpeg>("the picture is reduced from the pixels decoded at build time")
-        != nullptr;
+    return posix::load_optional<TurboJpeg>("the picture is reduced from the pixels decoded at build time");
 }
 
 bool decodes_at_full_size(int width, int height, PixelView target)

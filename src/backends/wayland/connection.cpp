@@ -134,8 +134,7 @@ Connection::Connection()
 {
     const char* name = std::getenv("WAYLAND_DISPLAY");
     m_name = name && *name ? name : "wayland-0";
-    const auto& client = posix::load_library<WaylandClient>();
-    if (!client.functions)
+    if (const posix::LoadedLibrary& client = posix::load_library<WaylandClient>(); !client.loaded)
         throw CompositorError(client.failure);
     m_display = wl_display_connect(nullptr);
     if (!m_display)

@@ -11,23 +11,24 @@ namespace form::wayland {
 namespace {
 
 // clang-format off
-#define PAGEWISE_LIBDECOR_FUNCTIONS(X)                                                                           \
-    X(libdecor_new) X(libdecor_unref) X(libdecor_decorate) X(libdecor_frame_unref) X(libdecor_frame_set_title)    \
-    X(libdecor_frame_set_app_id) X(libdecor_frame_set_min_content_size) X(libdecor_frame_set_max_content_size)   \
-    X(libdecor_frame_unset_capabilities) X(libdecor_frame_map) X(libdecor_state_new) X(libdecor_state_free)      \
-    X(libdecor_frame_commit) X(libdecor_frame_get_xdg_toplevel) X(libdecor_configuration_get_window_state)
+#define PAGEWISE_LIBDECOR_SYMBOLS(SYMBOL, OPTIONAL)                                                 \
+    SYMBOL(libdecor_new) SYMBOL(libdecor_unref) SYMBOL(libdecor_decorate)                           \
+    SYMBOL(libdecor_frame_unref) SYMBOL(libdecor_frame_set_title)                                   \
+    SYMBOL(libdecor_frame_set_app_id) SYMBOL(libdecor_frame_set_min_content_size)                   \
+    SYMBOL(libdecor_frame_set_max_content_size) SYMBOL(libdecor_frame_unset_capabilities)           \
+    SYMBOL(libdecor_frame_map) SYMBOL(libdecor_state_new) SYMBOL(libdecor_state_free)               \
+    SYMBOL(libdecor_frame_commit) SYMBOL(libdecor_frame_get_xdg_toplevel)                           \
+    SYMBOL(libdecor_configuration_get_window_state)
 // clang-format on
 
 // It links libwayland-client itself: the connection has loaded that library before, so both use
 // the one copy.
-PAGEWISE_SYSTEM_LIBRARY(Libdecor, "libdecor-0.so.0", PAGEWISE_LIBDECOR_FUNCTIONS);
+PAGEWISE_SYSTEM_LIBRARY(Libdecor, "libdecor-0.so.0", PAGEWISE_LIBDECOR_SYMBOLS);
 
 class LibdecorShell final : public Shell {
 public:
-    LibdecorShell(const Libdecor& library, Connection& connection, wl_surface* surface, const ToplevelLook& look,
-        ShellEvents& events)
-        : m_library(library)
-        , m_connection(connection)
+    LibdecorShell(Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events)
+        : m_connection(connection)
         , m_surface(surface)
         , m_events(events)
         , m_look(look)
@@ -45,24 +46,24 @@ public:
             i.dismiss_popup = dismiss_popup;
             return i;
         }();
-        m_context = m_library.libdecor_new(connection.display(), &context_interface);
+        m_context = libdecor_new(connection.display(), &context_interface);
         if (!m_context)
             throw CompositorError("cannot start the window decorations");
-        m_frame = m_library.libdecor_decorate(m_context, surface, &frame_interface, this);
+        m_frame = libdecor_decorate(m_context, surface, &frame_interface, this);
         if (!m_frame)
             throw CompositorError("cannot decorate the window");
-        m_library.libdecor_frame_set_title(m_frame, look.title.c_str());
-        m_library.libdecor_frame_set_app_id(m_frame, look.app_id.c_str());
-        m_library.libdecor_frame_set_min_content_size(m_frame, look.width, look.height);
-        m_library.libdecor_frame_set_max_content_size(m_frame, look.width, look.height);
+        libdecor_frame_set_title(m_frame, look.title.c_str());
+        libdecor_frame_set_app_id(m_frame, look.app_id.c_str());
+        libdecor_frame_set_min_content_size(m_frame, look.width, look.height);
+        libdecor_frame_set_max_content_size(m_frame, look.width, look.height);
         // Move, minimise and close; the window keeps its size. (Debian 12's plugin shows its
         // maximise button all the same; clicked, it does nothing.)
-        m_library.libdecor_frame_unset_capabilities(
+        libdecor_frame_unset_capabilities(
             m_frame, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
-        m_library.libdecor_frame_map(m_frame);
+        libdecor_frame_map(m_frame);
         // The toplevel exists once the frame is mapped; the parent goes with its first commit.
         if (look.parent) {
-            if (xdg_toplevel* own = m_library.libdecor_frame_get_xdg_toplevel(m_frame))
+            if (xdg_toplevel* own = libdecor_frame_get_xdg_toplevel(m_frame))
                 xdg_toplevel_set_parent(own, look.parent);
         }
     }
@@ -70,14 +71,14 @@ public:
     ~LibdecorShell() override
     {
         if (m_frame)
-            m_library.libdecor_frame_unref(m_frame);
+            libdecor_frame_unref(m_frame);
         if (m_context)
-            m_library.libdecor_unref(m_context);
+            libdecor_unref(m_context);
         // The library stays loaded: its plugin may have left handlers with the display.
     }
 
     bool draws_decorations() const override { return true; }
-    xdg_toplevel* toplevel() const override { return m_library.libdecor_frame_get_xdg_toplevel(m_frame); }
+    xdg_toplevel* toplevel() const override { return libdecor_frame_get_xdg_toplevel(m_frame); }
 
 private:
     static void context_error(libdecor*, libdecor_error, const char*) { }
@@ -86,11 +87,11 @@ private:
     {
         auto* self = static_cast<LibdecorShell*>(data);
         // The content keeps its one size whatever the compositor suggests.
-        libdecor_state* state = self->m_library.libdecor_state_new(self->m_look.width, self->m_look.height);
-        self->m_library.libdecor_frame_commit(frame, state, configuration);
-        self->m_library.libdecor_state_free(state);
+        libdecor_state* state = libdecor_state_new(self->m_look.width, self->m_look.height);
+        libdecor_frame_commit(frame, state, configuration);
+        libdecor_state_free(state);
         libdecor_window_state window_state = LIBDECOR_WINDOW_STATE_NONE;
-        bool active = self->m_library.libdecor_configuration_get_window_state(configuration, &window_state)
+        bool active = libdecor_configuration_get_window_state(configuration, &window_state)
             && (window_state & LIBDECOR_WINDOW_STATE_ACTIVE);
         self->m_connection.guarded([self, active] {
             self->m_events.activated(active);
@@ -107,7 +108,6 @@ private:
     static void commit(libdecor_frame*, void* data) { wl_surface_commit(static_cast<LibdecorShell*>(data)->m_surface); }
     static void dismiss_popup(libdecor_frame*, const char*, void*) { }
 
-    const Libdecor& m_library;
     Connection& m_connection;
     wl_surface* m_surface;
     ShellEvents& m_events;
@@ -121,11 +121,9 @@ private:
 std::unique_ptr<Shell> make_libdecor_shell(
     Connection& connection, wl_surface* surface, const ToplevelLook& look, ShellEvents& events)
 {
-    const Libdecor* library
-        = posix::optional_library<Libdecor>("the window has no frame on a compositor that draws none itself");
-    if (!library)
+    if (!posix::load_optional<Libdecor>("the window has no frame on a compositor that draws none itself"))
         return nullptr;
-    return std::make_unique<LibdecorShell>(*library, connection, surface, look, events);
+    return std::make_unique<LibdecorShell>(connection, surface, look, events);
 }
 
 } // namespace form::wayland

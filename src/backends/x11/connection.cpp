@@ -20,6 +20,7 @@ Connection::Connection()
     m_display_name = name ? name : "";
     if (m_display_name.empty())
         throw DisplayError("no display: DISPLAY is not set");
+    posix::load_required<Xcb>();
     int screen_number = 0;
     m_connection = xcb_connect(nullptr, &screen_number);
     if (xcb_connection_has_error(m_connection)) {
@@ -41,6 +42,7 @@ Connection::Connection()
         // Asked now, answered with the first reply the program waits for (the density): the
         // window's scratch and its puts then need no round trips of their own to learn them.
         // The shared-memory extension's id is libxcb-shm's, loaded here: it may be missing.
+        posix::load_required<XcbShm>();
         xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
         xcb_prefetch_extension_data(m_connection, &xcb_big_requests_id);
     } catch (...) {
