@@ -138,7 +138,10 @@ HRESULT Accessible::get_accParent(IDispatch** parent)
     if (!m_model)
         return not_connected;
     // The system's own object for the window (frame, title bar) holds the client area.
-    return oleacc::object_from_window(m_window, OBJID_WINDOW, parent);
+    if (!load_library<Oleacc>())
+        return E_FAIL;
+    return AccessibleObjectFromWindow(
+        m_window, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch), reinterpret_cast<void**>(parent));
 }
 
 HRESULT Accessible::get_accChildCount(long* count)

@@ -203,7 +203,9 @@ LRESULT Window::on_get_object(WPARAM wparam, LPARAM lparam)
         return DefWindowProcW(m_window, WM_GETOBJECT, wparam, lparam);
     if (!m_accessible)
         m_accessible = new Accessible(m_accessibility, m_window);
-    return oleacc::result_from_object(__uuidof(IAccessible), wparam, m_accessible);
+    if (!load_library<Oleacc>())
+        return 0;
+    return LresultFromObject(__uuidof(IAccessible), wparam, m_accessible);
 }
 
 void Window::after_click()
