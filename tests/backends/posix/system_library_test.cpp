@@ -44,7 +44,9 @@ TEST(SystemLibrary, SetsEverySymbolOfAListOnceAndLeavesOutTheOptionalOnesItLacks
     const form::posix::LoadedLibrary& loaded = form::posix::load_library<maths::Maths>();
     ASSERT_TRUE(loaded.loaded) << loaded.failure;
     EXPECT_EQ(&form::posix::load_library<maths::Maths>(), &loaded);
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(form::posix::load_optional<maths::Maths>("unused"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an optional symbol missing is no failure";
     EXPECT_EQ(maths::sqrt(16.0), 4.0);
     EXPECT_EQ(maths::cos(0.0), 1.0);
     ASSERT_TRUE(maths::cbrt);
