@@ -655,11 +655,12 @@ int AccessibleTree::do_action(sd_bus_message* m, const Node& node)
     sd_bus_message_read(m, "i", &index);
     if (index < 0 || index >= m_model.action_count(node.object))
         return invalid(m, "No action at that index");
-    // Answered first: the click may end the program, and the client should not wait for that.
-    int r = sd_bus_reply_method_return(m, "b", 1);
-    m_model.do_action(node.object, index);
-    m_clicked = true;
-    return r;
+    // The loop carries the click out, as it does a pointer release; answered at once, since the
+    // click may end the program. A flood of requests waits in no queue longer than a few.
+    if (m_clicks.size() >= max_pending_clicks)
+        return error(m, "org.freedesktop.DBus.Error.LimitsExceeded", "Too many clicks waiting");
+    m_clicks.push_back(node.object);
+    return sd_bus_reply_method_return(m, "b", 1);
 }
 
 // Text

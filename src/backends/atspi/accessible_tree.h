@@ -3,6 +3,8 @@
 #include "backends/atspi/sd_bus_library.h"
 #include "form/accessibility.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +34,17 @@ public:
     AccessibleTree& operator=(const AccessibleTree&) = delete;
 
     sd_bus* bus() const { return m_bus; }
-    // True once after a request ran a click; the caller then handles it as after a mouse click.
-    bool take_clicked() { return std::exchange(m_clicked, false); }
+    // The clicks requested and not yet carried out, at most this many; more are refused.
+    static constexpr std::size_t max_pending_clicks = 4;
+    // The object of the oldest click requested, taken from the queue; none when there is none.
+    std::optional<int> take_click()
+    {
+        if (m_clicks.empty())
+            return std::nullopt;
+        int object = m_clicks.front();
+        m_clicks.erase(m_clicks.begin());
+        return object;
+    }
     void announce(const std::vector<AccessChange>& changes);
     // The window got or lost the keyboard focus: screen readers take an active frame as where
     // the user is.
@@ -111,7 +122,7 @@ private:
     std::string m_desktop_name = "org.a11y.atspi.Registry";
     std::string m_desktop_path = "/org/a11y/atspi/accessible/root";
     int m_application_id = 0;
-    bool m_clicked = false;
+    std::vector<int> m_clicks;
     bool m_active = false;
     std::vector<std::u16string> m_known_text; // what the last announcement said each text holds
 };

@@ -2,19 +2,26 @@
 
 #include "backends/atspi/sd_bus_library.h"
 
-#include <algorithm>
-#include <ctime>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace form::atspi {
 
-Bridge::Bridge(Form& form, TextMeasurer& measurer, Host& host, std::string app_name)
-    : m_model(form, measurer)
+Bridge::Bridge(posix::Waiter& waiter, Form& form, TextMeasurer& measurer, Host& host, std::string app_name)
+    : m_waiter(waiter)
+    , m_model(form, measurer)
     , m_host(host)
     , m_app_name(std::move(app_name))
 {
 }
 
-Bridge::~Bridge() { leave(); }
+Bridge::~Bridge()
+{
+    leave();
+    if (m_session)
+        m_waiter.remove(m_session->fd());
+}
 
 void Bridge::start()
 {
@@ -33,8 +40,16 @@ void Bridge::start()
                 m_session->query_status();
             },
     });
-    if (m_session)
-        m_session->query_status();
+    if (!m_session)
+        return;
+    m_waiter.add(
+        m_session->fd(),
+        [this] {
+            return posix::Waiter::Interest { static_cast<short>(POLLIN | (m_session->wants_write() ? POLLOUT : 0)),
+                {} };
+        },
+        [this](short) { serve_session(); });
+    m_session->query_status();
 }
 
 void Bridge::on_status(bool enabled)
@@ -68,31 +83,57 @@ void Bridge::join(const std::string& address)
     }
     m_tree = std::make_unique<AccessibleTree>(bus, m_model, m_host, m_app_name);
     m_tree->set_active(m_active);
+    // Kept: once the bus has failed, the library no longer tells its descriptor.
+    m_tree_fd = sd_bus_get_fd(bus);
+    if (m_tree_fd < 0) {
+        leave();
+        return;
+    }
+    m_waiter.add(
+        m_tree_fd, [this] { return tree_interest(); }, [this](short) { serve_tree(); });
 }
 
-void Bridge::leave() { m_tree.reset(); }
-
-bool Bridge::dispatch()
+void Bridge::leave()
 {
-    if (m_session && !m_session->process()) {
-        // The session bus went away: nothing tells the status any more.
-        leave();
-        m_session.reset();
-    }
-    // The accessibility bus until it has nothing more to do; a click stops the round so that
-    // the caller shows it before anything else happens.
+    if (m_tree_fd >= 0)
+        m_waiter.remove(std::exchange(m_tree_fd, -1));
+    m_tree.reset();
+}
+
+void Bridge::serve_session()
+{
+    if (m_session->process())
+        return;
+    // The session bus went away: nothing tells the status any more.
+    leave();
+    m_waiter.remove(m_session->fd());
+    m_session.reset();
+}
+
+// The accessibility bus until it has nothing more to do; the clicks it asks for wait for the
+// loop.
+void Bridge::serve_tree()
+{
     while (m_tree) {
         int r = sd_bus_process(m_tree->bus(), nullptr);
         if (r < 0) {
             leave();
             break;
         }
-        if (m_tree->take_clicked())
-            return true;
         if (r == 0)
             break;
     }
-    return false;
+}
+
+bool Bridge::run_click()
+{
+    std::optional<int> object = m_tree ? m_tree->take_click() : std::nullopt;
+    if (!object)
+        return false;
+    // Nothing runs where the control has lost its action since it was asked for (a click
+    // before it hid it); the loop then finds nothing changed.
+    m_model.do_action(*object, 0);
+    return true;
 }
 
 void Bridge::shown()
@@ -108,31 +149,20 @@ void Bridge::set_active(bool active)
         m_tree->set_active(active);
 }
 
-void Bridge::add_waits(std::vector<pollfd>& fds) const
+posix::Waiter::Interest Bridge::tree_interest() const
 {
-    if (m_session)
-        fds.push_back({ m_session->fd(), static_cast<short>(POLLIN | (m_session->wants_write() ? POLLOUT : 0)), 0 });
-    if (m_tree) {
-        int fd = sd_bus_get_fd(m_tree->bus());
-        int events = sd_bus_get_events(m_tree->bus());
-        if (fd >= 0 && events >= 0)
-            fds.push_back({ fd, static_cast<short>(events), 0 });
-    }
-}
-
-int Bridge::timeout_ms() const
-{
-    // Only while a call of ours on the accessibility bus awaits its answer does the library
-    // have a deadline; idle, there is none.
+    posix::Waiter::Interest interest;
+    if (!m_tree)
+        return interest;
+    int events = sd_bus_get_events(m_tree->bus());
+    interest.events = static_cast<short>(events < 0 ? 0 : events);
+    // Only while a call of ours on the accessibility bus awaits its answer (or the library has
+    // read a message it has not yet handled) is there a deadline; idle, there is none. It is
+    // an absolute CLOCK_MONOTONIC time, as the waiter's are.
     std::uint64_t usec = 0;
-    if (!m_tree || sd_bus_get_timeout(m_tree->bus(), &usec) <= 0 || usec == UINT64_MAX)
-        return -1;
-    // An absolute CLOCK_MONOTONIC time; poll wants a relative one.
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::uint64_t now_usec
-        = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-    return usec <= now_usec ? 0 : static_cast<int>(std::min<std::uint64_t>((usec - now_usec + 999) / 1000, 60000));
+    if (sd_bus_get_timeout(m_tree->bus(), &usec) > 0 && usec != UINT64_MAX)
+        interest.deadline = usec;
+    return interest;
 }
 
 } // namespace form::atspi

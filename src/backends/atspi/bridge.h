@@ -4,49 +4,52 @@
 
 #include "backends/atspi/accessible_tree.h"
 #include "backends/atspi/session_bus.h"
+#include "backends/posix/waiter.h"
 #include "form/accessibility.h"
 
 #include <memory>
-#include <poll.h>
 #include <string>
-#include <vector>
 
-// Screen readers on Linux, for any backend whose event loop waits with poll(): the backend calls
+// Screen readers on Linux, for any backend whose loop waits in the program's one waiter
+// (posix/waiter.h), with which the buses' descriptors register: the backend calls
 // start() once its first frame is on the screen; from then on the program follows the session's
 // accessibility status (org.a11y.Status on the session bus: IsEnabled, ScreenReaderEnabled,
 // through the small client of session_bus.h) and only while it is on loads the D-Bus library
 // and joins the accessibility bus. Without a session bus nothing is done at all. No threads and
-// no timers: the buses' descriptors join the backend's one wait.
+// no timers: the buses are served from the waiter when their descriptors are ready, or when a
+// call of the D-Bus library's own has a deadline.
 //
 // The loop, each time round:
-//   if (bridge.dispatch())  -> a request ran a click: present the window, handle an untrapped
-//                              error exactly as after a mouse click, then bridge.shown()
-//   after presenting any change: bridge.shown() (sends the change events)
-//   waits: bridge.add_waits(fds), poll(fds, bridge.timeout_ms())
+//   while (bridge.run_click())     runs one click a screen reader asked for through the form's
+//       session policy             click dispatch; then what follows any input
+//                                  (form/session.h), whose announce step is bridge.shown()
+//   waiter.wait()                  the buses' requests are served; a click is only queued
 // A bus that goes away is dropped; the window goes on as before.
 namespace form::atspi {
 
 class Bridge {
 public:
-    Bridge(Form& form, TextMeasurer& measurer, Host& host, std::string app_name);
+    Bridge(posix::Waiter& waiter, Form& form, TextMeasurer& measurer, Host& host, std::string app_name);
     ~Bridge();
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
 
     void start();
-    bool dispatch();
+    bool run_click();
     void shown();
     // Whether the window has the keyboard focus; the backend says so as it changes.
     void set_active(bool active);
-    void add_waits(std::vector<pollfd>& fds) const;
-    int timeout_ms() const;
 
 private:
+    void serve_session();
+    void serve_tree();
+    posix::Waiter::Interest tree_interest() const;
     void on_status(bool enabled);
     void on_address(const std::string& address);
     void join(const std::string& address);
     void leave();
 
+    posix::Waiter& m_waiter;
     Accessibility m_model;
     Host& m_host;
     std::string m_app_name;
@@ -55,6 +58,7 @@ private:
     bool m_address_asked = false;
     bool m_active = false;
     std::unique_ptr<AccessibleTree> m_tree;
+    int m_tree_fd = -1; // the accessibility bus's descriptor, while it joins the waiter
 };
 
 } // namespace form::atspi

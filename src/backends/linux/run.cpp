@@ -21,18 +21,19 @@ int run(Form& form, const ProgramIdentity& identity)
     // with writev, so a closed socket would raise SIGPIPE; ignored, the write fails with EPIPE
     // and the connection reports its error.
     std::signal(SIGPIPE, SIG_IGN);
+    auto status = [](const SessionEnd& end) { return end.kind == SessionEnd::Kind::Closed ? 0 : 1; };
     if (wayland::Connection::session_offers_wayland()) {
-        std::string unavailable;
-        if (auto status = wayland::run(form, identity, unavailable))
-            return *status;
+        SessionEnd end = wayland::run(form, identity);
+        if (end.kind != SessionEnd::Kind::Unavailable)
+            return status(end);
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) {
             // No X display to fall back to: the compositor's failure is the one to tell.
-            report_failure(identity.name, unavailable);
+            report_failure(identity.name, end.message);
             return 1;
         }
     }
-    return x11::run(form, identity);
+    return status(x11::run(form, identity));
 }
 
 } // namespace form

@@ -261,7 +261,7 @@ void Connection::rethrow_pending()
         std::rethrow_exception(std::exchange(m_pending_error, nullptr));
 }
 
-void Connection::dispatch(std::vector<pollfd> also, int timeout_ms)
+void Connection::dispatch(posix::Waiter& waiter)
 {
     // Events already queued are run without waiting.
     if (wl_display_prepare_read(m_display) != 0) {
@@ -275,10 +275,25 @@ void Connection::dispatch(std::vector<pollfd> also, int timeout_ms)
         wl_display_cancel_read(m_display);
         lost();
     }
-    also.insert(also.begin(), pollfd { wl_display_get_fd(m_display), POLLIN, 0 });
+    // The read prepared above is either done or cancelled, whatever the wait runs or throws.
+    const int fd = wl_display_get_fd(m_display);
+    bool readable = false;
+    waiter.add(fd, POLLIN, [&readable](short revents) { readable = revents & (POLLIN | POLLHUP | POLLERR); });
+    struct Unwatch {
+        posix::Waiter& waiter;
+        int fd;
+        wl_display* cancel; // the read to cancel should the wait throw
+        ~Unwatch()
+        {
+            waiter.remove(fd);
+            if (cancel)
+                wl_display_cancel_read(cancel);
+        }
+    } unwatch { waiter, fd, m_display };
     // Blocks until the compositor or another descriptor has something: nothing to do idle.
-    int ready = poll(also.data(), also.size(), timeout_ms);
-    if (ready > 0 && (also.front().revents & (POLLIN | POLLHUP | POLLERR))) {
+    waiter.wait();
+    unwatch.cancel = nullptr;
+    if (readable) {
         if (wl_display_read_events(m_display) < 0)
             lost();
     } else

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "backends/posix/waiter.h"
 #include "backends/wayland/client.h"
-
-#include <poll.h>
 
 #include <cstdint>
 #include <exception>
@@ -68,10 +67,10 @@ public:
     // Called when an output appears, goes or changes its scale.
     void on_outputs_changed(std::function<void()> callback) { m_outputs_changed = std::move(callback); }
 
-    // Blocks until the compositor sends something, one of `also` is ready or `timeout_ms` passes
-    // (-1: no limit), and runs the listeners: one wait for the compositor and whatever else the
-    // loop serves. Throws CompositorError when the connection is lost, or what a listener raised.
-    void dispatch(std::vector<pollfd> also = {}, int timeout_ms = -1);
+    // Blocks in `waiter` until the compositor sends something or another of its descriptors is
+    // served, and runs the listeners: one wait for the compositor and whatever else the loop
+    // serves. Throws CompositorError when the connection is lost, or what a listener raised.
+    void dispatch(posix::Waiter& waiter);
     void roundtrip();
     void flush();
 

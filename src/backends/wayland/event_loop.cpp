@@ -58,10 +58,30 @@ private:
     Point m_at;
 };
 
+// What the session policy asks of the window and the screen reader.
+class Presenter final : public SessionHost {
+public:
+    Presenter(Window& window, atspi::Bridge* screen_reader)
+        : m_window(window)
+        , m_screen_reader(screen_reader)
+    {
+    }
+    void present() override { m_window.update(); }
+    void announce() override
+    {
+        if (m_screen_reader)
+            m_screen_reader->shown();
+    }
+
+private:
+    Window& m_window;
+    atspi::Bridge* m_screen_reader;
+};
+
 } // namespace
 
-LoopEnd dispatch_events(
-    Connection& connection, Window& window, Form& form, std::string& failure, atspi::Bridge* screen_reader)
+SessionEnd dispatch_events(
+    Connection& connection, Window& window, Form& form, posix::Waiter& waiter, atspi::Bridge* screen_reader)
 {
     FormPointer pointer(window, form);
     connection.set_pointer_sink(&pointer);
@@ -69,44 +89,31 @@ LoopEnd dispatch_events(
         Connection& connection;
         ~Unset() { connection.set_pointer_sink(nullptr); }
     } unset { connection };
-    // After a click, by the pointer or a screen reader's action: what the handler wrote is
-    // shown, also when it failed part-way, and only then announced.
-    auto after_click = [&]() -> std::optional<LoopEnd> {
-        window.update();
-        if (auto error = form.take_untrapped_error()) {
-            failure = std::move(*error);
-            return LoopEnd::HandlerFailed;
-        }
-        if (screen_reader)
-            screen_reader->shown();
-        return std::nullopt;
-    };
+    Presenter presenter(window, screen_reader);
+    SessionPolicy policy(form, presenter);
     bool started = false;
     bool active = false;
     for (;;) {
-        if (screen_reader && screen_reader->dispatch()) {
-            if (auto end = after_click())
-                return *end;
-        } else {
-            std::vector<pollfd> waits;
-            if (screen_reader)
-                screen_reader->add_waits(waits);
-            connection.dispatch(std::move(waits), screen_reader ? screen_reader->timeout_ms() : -1);
-            if (std::exchange(pointer.clicked, false))
-                if (auto end = after_click())
-                    return *end;
-            if (screen_reader) {
-                // Assistive technology is looked for only once the first frame is committed.
-                if (!started && window.shown()) {
-                    started = true;
-                    screen_reader->start();
-                }
-                if (window.active() != active)
-                    screen_reader->set_active(active = window.active());
+        // Each click a screen reader asked for, carried out here as a release is.
+        while (screen_reader && screen_reader->run_click())
+            if (auto end = policy.after_input())
+                return std::move(*end);
+        connection.dispatch(waiter);
+        if (std::exchange(pointer.clicked, false))
+            if (auto end = policy.after_input())
+                return std::move(*end);
+        if (screen_reader) {
+            // Assistive technology is looked for only once the first frame is committed.
+            if (!started && window.shown()) {
+                started = true;
+                screen_reader->start();
             }
+            if (window.active() != active)
+                screen_reader->set_active(active = window.active());
         }
-        if (window.close_requested() || form.is_closed())
-            return LoopEnd::Closed;
+        if (window.close_requested())
+            if (auto end = policy.after_input(true))
+                return std::move(*end);
     }
 }
 

@@ -3,8 +3,7 @@
 #include "backends/wayland/connection.h"
 #include "backends/wayland/window.h"
 #include "form/form.h"
-
-#include <string>
+#include "form/session.h"
 
 namespace form::atspi {
 class Bridge;
@@ -12,14 +11,13 @@ class Bridge;
 
 namespace form::wayland {
 
-enum class LoopEnd { Closed, HandlerFailed };
-
 // Dispatches the compositor's events to the window and its form until the compositor asks to
-// close it, a handler closes the form, or a handler fails (the message is left in `failure`).
-// Pointer buttons follow the same click and double-click rules as on X11. With a screen reader
-// bridge, the bridge starts once the first frame is committed and its buses are served in the
-// same wait; a click it asks for is shown, announced and fails exactly as a pointer click.
-LoopEnd dispatch_events(
-    Connection& connection, Window& window, Form& form, std::string& failure, atspi::Bridge* screen_reader = nullptr);
+// close it, a handler closes the form (both end Closed), or a handler fails (Failed).
+// Pointer buttons follow the same click and double-click rules as on X11. The compositor's
+// connection waits in `waiter`. With a screen reader bridge (registered with the same waiter), the bridge starts once
+// the first frame is committed and its buses are served in the same wait; a click it asks for is carried out here and
+// followed exactly as a pointer click (form/session.h).
+SessionEnd dispatch_events(
+    Connection& connection, Window& window, Form& form, posix::Waiter& waiter, atspi::Bridge* screen_reader = nullptr);
 
 } // namespace form::wayland

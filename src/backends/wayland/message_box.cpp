@@ -12,8 +12,9 @@ void show_message_box(
     try {
         std::unique_ptr<Form> form = make_message_form(message);
         Window window(connection, *form, identity, &owner);
-        std::string ignored;
-        dispatch_events(connection, window, *form, ignored);
+        // The screen reader's buses wait while the box is up: it has a waiter of its own.
+        posix::Waiter waiter;
+        dispatch_events(connection, window, *form, waiter);
     } catch (const CompositorError&) {
         // The compositor went away with the box: the reason is already on stderr.
     }

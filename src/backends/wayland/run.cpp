@@ -16,6 +16,9 @@
 #include "form/failure_report.h"
 #include "form/stamp.h"
 
+#include <optional>
+#include <string>
+
 namespace form::wayland {
 
 namespace {
@@ -30,28 +33,30 @@ public:
 
 } // namespace
 
-std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string& unavailable)
+SessionEnd run(Form& form, const ProgramIdentity& identity)
 {
     std::optional<Connection> connection;
     try {
         connection.emplace();
     } catch (const CompositorError& error) {
-        unavailable = error.what();
-        return std::nullopt;
+        return SessionEnd::unavailable(error.what());
     }
     try {
         stamp("connected");
         Window window(*connection, form, identity);
         NoGlobalPosition position;
-        atspi::Bridge screen_reader(form, window.measurer(), position, std::string(identity.name));
-        std::string failure;
-        if (dispatch_events(*connection, window, form, failure, &screen_reader) == LoopEnd::Closed)
-            return 0;
-        show_message_box(*connection, identity, report_untrapped_error(identity.name, failure), window);
+        posix::Waiter waiter;
+        atspi::Bridge screen_reader(waiter, form, window.measurer(), position, std::string(identity.name));
+        SessionEnd end = dispatch_events(*connection, window, form, waiter, &screen_reader);
+        if (end.kind == SessionEnd::Kind::Closed)
+            return end;
+        show_message_box(*connection, identity, report_untrapped_error(identity.name, end.message), window);
+        return end;
     } catch (...) {
-        report_failure(identity.name, current_error_message());
+        std::string message = current_error_message();
+        report_failure(identity.name, message);
+        return SessionEnd::failed(std::move(message));
     }
-    return 1;
 }
 
 } // namespace form::wayland

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "form/backend.h"
-
-#include <optional>
-#include <string>
+#include "form/session.h"
 
 namespace form::wayland {
 
-// Runs the form on the session's Wayland compositor. Returns none, with the reason in
-// `unavailable`, when no compositor can be used, so that the caller can try X11 instead.
-std::optional<int> run(Form& form, const ProgramIdentity& identity, std::string& unavailable);
+// Runs the form on the session's Wayland compositor. Ends Closed, Failed once the failure has
+// been reported, or Unavailable, reported to no one, when no compositor can be used, so that the
+// caller can try X11 instead.
+SessionEnd run(Form& form, const ProgramIdentity& identity);
 
 } // namespace form::wayland

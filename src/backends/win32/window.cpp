@@ -10,6 +10,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -77,7 +78,8 @@ Window::Window(Form& form, const ProgramIdentity& identity)
     m_accessibility.set_announcing(true);
     // The first frame is composed before the window is shown, so the picture is decoded here,
     // outside the window procedure, and an undecodable one fails the start.
-    update();
+    present();
+    announce();
 }
 
 Window::~Window()
@@ -137,7 +139,7 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case click_request: return on_click_request(wparam), 0;
     case WM_GETOBJECT: return on_get_object(wparam, lparam);
     case WM_DPICHANGED: return on_dpi_changed(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam)), 0;
-    case WM_CLOSE: return DestroyWindow(m_window), 0;
+    case WM_CLOSE: return after_input(true), 0;
     case WM_DESTROY: return on_destroy(), 0;
     case WM_NCDESTROY: return on_nc_destroy(wparam, lparam);
     default: return DefWindowProcW(m_window, message, wparam, lparam);
@@ -184,7 +186,7 @@ void Window::on_release(LPARAM lparam)
 {
     m_form.release(client_point(lparam));
     ReleaseCapture();
-    after_click();
+    after_input();
 }
 
 // Assistive technology's "click" action: the same dispatch as a mouse click and the same failure
@@ -193,7 +195,7 @@ void Window::on_click_request(WPARAM object)
 {
     if (IsWindowEnabled(m_window) && object < static_cast<WPARAM>(m_accessibility.count()))
         m_accessibility.do_action(static_cast<int>(object), 0);
-    after_click();
+    after_input();
 }
 
 // The client area's object for assistive technology; the frame's is the system's own.
@@ -208,12 +210,15 @@ LRESULT Window::on_get_object(WPARAM wparam, LPARAM lparam)
     return LresultFromObject(__uuidof(IAccessible), wparam, m_accessible);
 }
 
-void Window::after_click()
+// What follows any input is the session policy's; the window only carries out how it ends.
+void Window::after_input(bool close_requested)
 {
-    update();
-    if (auto error = m_form.take_untrapped_error())
-        end_with_untrapped_error(*error);
-    else if (m_form.is_closed())
+    std::optional<SessionEnd> end = m_policy.after_input(close_requested);
+    if (!end)
+        return;
+    if (end->kind == SessionEnd::Kind::Failed)
+        end_with_untrapped_error(end->message);
+    else
         DestroyWindow(m_window);
 }
 
@@ -221,7 +226,8 @@ void Window::on_dpi_changed(int dpi, const RECT& suggested)
 {
     use_density(dpi);
     size_to_form(&suggested);
-    update();
+    present();
+    announce();
 }
 
 void Window::use_density(int dpi)
@@ -247,7 +253,7 @@ void Window::size_to_form(const RECT* position)
 void Window::paint(PixelRect area) { m_form.paint(*m_painter, area); }
 
 // Paints what the form reports dirty into the back buffer and has just that copied to the screen.
-void Window::update()
+void Window::present()
 {
     PixelRect dirty = m_form.take_dirty(*m_painter).bounds();
     if (dirty.empty())
@@ -255,7 +261,6 @@ void Window::update()
     paint(dirty);
     RECT rect { dirty.left, dirty.top, dirty.right, dirty.bottom };
     InvalidateRect(m_window, &rect, FALSE);
-    announce();
 }
 
 // Each change goes out once it is on the screen, so that a screen reader reads what the window

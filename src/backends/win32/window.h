@@ -6,6 +6,7 @@
 #include "form/accessibility.h"
 #include "form/backend.h"
 #include "form/form.h"
+#include "form/session.h"
 
 #include <windows.h>
 
@@ -19,7 +20,7 @@ namespace form::win32 {
 
 // The form's top-level window: fixed size with a caption, the program icon and the minimise
 // and close buttons; painted from a back buffer so that a click repaints only what changed.
-class Window {
+class Window final : private SessionHost {
 public:
     Window(Form& form, const ProgramIdentity& identity);
     ~Window();
@@ -48,9 +49,9 @@ private:
     void use_density(int dpi);
     void size_to_form(const RECT* position);
     void paint(PixelRect area);
-    void update();
-    void after_click();
-    void announce();
+    void present() override;
+    void announce() override;
+    void after_input(bool close_requested = false);
     void end_with_untrapped_error(const std::string& message);
 
     // The model lays text out as the window paints it, with whichever painter the density chose.
@@ -80,6 +81,7 @@ private:
     PainterMeasurer m_measurer { m_painter };
     Accessibility m_accessibility;
     Accessible* m_accessible = nullptr; // made when assistive technology first asks for it
+    SessionPolicy m_policy { m_form, *this };
     int m_exit_status = 0;
     std::optional<std::string> m_failure; // an error that reached the window procedure
 };

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <utility>
-#include <vector>
 
 namespace form::x11 {
 
@@ -23,35 +21,16 @@ struct EventFree {
 };
 using Event = std::unique_ptr<xcb_generic_event_t, EventFree>;
 
-// The next event from the server, or null when the connection failed or (with a screen reader
-// bridge) one of its buses has something to do. One wait for all of them: no timers, no polling.
-xcb_generic_event_t* wait_for_event(xcb_connection_t* c, const atspi::Bridge* screen_reader)
-{
-    if (!screen_reader)
-        return xcb_wait_for_event(c);
-    if (auto* event = xcb_poll_for_event(c))
-        return event;
-    if (xcb_connection_has_error(c))
-        return nullptr;
-    xcb_flush(c);
-    std::vector<pollfd> fds { { xcb_get_file_descriptor(c), POLLIN, 0 } };
-    screen_reader->add_waits(fds);
-    if (poll(fds.data(), fds.size(), screen_reader->timeout_ms()) > 0
-        && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
-        return xcb_poll_for_event(c);
-    return nullptr;
-}
-
 template<typename Specific> const Specific& as(const xcb_generic_event_t& event)
 {
     return reinterpret_cast<const Specific&>(event);
 }
 
 // What an event handler decides: go on dispatching (nothing), or end the loop so.
-using Outcome = std::optional<LoopEnd>;
+using Outcome = std::optional<SessionEnd>;
 constexpr std::nullopt_t go_on = std::nullopt;
 
-class Dispatcher {
+class Dispatcher final : public SessionHost {
 public:
     Dispatcher(Connection& connection, Window& window, Form& form, Window* owner, atspi::Bridge* screen_reader)
         : m_connection(connection)
@@ -62,18 +41,14 @@ public:
     {
     }
 
-    // After a click, by the mouse or a screen reader's action: what the handler wrote is shown,
-    // also when it failed part-way, and only then announced.
-    Outcome after_click()
+    // After any input: the session policy of the form runtime says what follows.
+    Outcome after_input(bool close_requested = false) { return m_policy.after_input(close_requested); }
+
+    void present() override { m_window.update(); }
+    void announce() override
     {
-        m_window.update();
-        if (auto error = m_form.take_untrapped_error())
-            return LoopEnd { LoopEnd::Reason::UntrappedError, std::move(*error) };
         if (m_screen_reader)
             m_screen_reader->shown();
-        if (m_form.is_closed())
-            return LoopEnd {};
-        return go_on;
     }
 
     Outcome handle(const xcb_generic_event_t& event)
@@ -132,7 +107,7 @@ private:
         if (e.event != m_window.id() || e.detail != XCB_BUTTON_INDEX_1)
             return go_on;
         m_form.release({ e.event_x, e.event_y });
-        return after_click();
+        return after_input();
     }
 
     // Alt+F4 closes the window also where no window manager does it for us; a dialog also
@@ -142,16 +117,16 @@ private:
         if (e.event != m_window.id())
             return go_on;
         if ((e.state & XCB_MOD_MASK_1) && m_connection.is_key(e.detail, keysym_f4))
-            return LoopEnd {};
+            return after_input(true);
         if (m_owner && (m_connection.is_key(e.detail, keysym_return) || m_connection.is_key(e.detail, keysym_escape)))
-            return LoopEnd {};
+            return after_input(true);
         return go_on;
     }
 
     Outcome on_client_message(const xcb_client_message_event_t& e)
     {
         if (e.window == m_window.id() && e.format == 32 && e.data.data32[0] == m_window.delete_atom())
-            return LoopEnd {};
+            return after_input(true);
         return go_on;
     }
 
@@ -164,10 +139,11 @@ private:
         return go_on;
     }
 
+    // The window is gone already: nothing to present there.
     Outcome on_destroy(const xcb_destroy_notify_event_t& e)
     {
         if (e.window == m_window.id())
-            return LoopEnd {};
+            return SessionEnd::closed();
         return go_on;
     }
 
@@ -178,26 +154,40 @@ private:
     atspi::Bridge* m_screen_reader;
     bool m_first_frame_shown = false;
     DoubleClickDetector m_double_click;
+    SessionPolicy m_policy { m_form, *this };
 };
 
 } // namespace
 
-LoopEnd dispatch_events(Connection& connection, Window& window, Form& form, Window* owner, atspi::Bridge* screen_reader)
+SessionEnd dispatch_events(Connection& connection, Window& window, Form& form, posix::Waiter& waiter, Window* owner,
+    atspi::Bridge* screen_reader)
 {
     Dispatcher dispatcher(connection, window, form, owner, screen_reader);
     xcb_connection_t* c = connection.get();
+    // xcb reads the server's events itself, below; the wait only says that there are some.
+    const int fd = xcb_get_file_descriptor(c);
+    waiter.add(fd, POLLIN, [](short) {});
+    struct Unwatch {
+        posix::Waiter& waiter;
+        int fd;
+        ~Unwatch() { waiter.remove(fd); }
+    } unwatch { waiter, fd };
     for (;;) {
-        if (screen_reader && screen_reader->dispatch()) {
-            if (Outcome end = dispatcher.after_click())
+        // Each click a screen reader asked for, carried out here as a release is.
+        while (screen_reader && screen_reader->run_click())
+            if (Outcome end = dispatcher.after_input())
                 return std::move(*end);
-            continue;
-        }
-        // Blocks until the server or a bus sends something: nothing to do idle.
-        Event event(wait_for_event(c, screen_reader));
+        // Flushed first, since flushing may read events in: with none queued and none to
+        // read, there is nothing to do.
+        xcb_flush(c);
+        Event event(xcb_poll_for_event(c));
         if (!event && xcb_connection_has_error(c))
             throw DisplayError("lost the connection to display \"" + std::string(connection.display_name()) + "\"");
-        if (!event)
+        if (!event) {
+            // Blocks until the server or a bus sends something: nothing to do idle.
+            waiter.wait();
             continue;
+        }
         if (Outcome end = dispatcher.handle(*event))
             return std::move(*end);
     }

@@ -14,7 +14,9 @@ void show_message_box(
     Window window(connection, *form, identity, owner.id());
     window.map();
     window.compose(); // shown by the first Expose
-    dispatch_events(connection, window, *form, &owner);
+    // The screen reader's buses wait while the box is up: it has a waiter of its own.
+    posix::Waiter waiter;
+    dispatch_events(connection, window, *form, waiter, &owner);
 }
 
 } // namespace form::x11

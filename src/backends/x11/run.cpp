@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-int run(Form& form, const ProgramIdentity& identity)
+SessionEnd run(Form& form, const ProgramIdentity& identity)
 {
     try {
         Connection connection;
@@ -51,16 +51,19 @@ int run(Form& form, const ProgramIdentity& identity)
         window.compose();
         stamp("composed");
         WindowPosition position(window);
-        atspi::Bridge screen_reader(form, window.measurer(), position, std::string(identity.name));
-        LoopEnd end = dispatch_events(connection, window, form, nullptr, &screen_reader);
-        if (end.reason == LoopEnd::Reason::Closed)
-            return 0;
+        posix::Waiter waiter;
+        atspi::Bridge screen_reader(waiter, form, window.measurer(), position, std::string(identity.name));
+        SessionEnd end = dispatch_events(connection, window, form, waiter, nullptr, &screen_reader);
+        if (end.kind == SessionEnd::Kind::Closed)
+            return end;
         // Shown over the window as the failed click left it.
-        show_message_box(connection, identity, report_untrapped_error(identity.name, end.error), window);
+        show_message_box(connection, identity, report_untrapped_error(identity.name, end.message), window);
+        return end;
     } catch (...) {
-        report_failure(identity.name, current_error_message());
+        std::string message = current_error_message();
+        report_failure(identity.name, message);
+        return SessionEnd::failed(std::move(message));
     }
-    return 1;
 }
 
 } // namespace form::x11

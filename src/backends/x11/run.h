@@ -3,10 +3,12 @@
 #pragma once
 
 #include "form/backend.h"
+#include "form/session.h"
 
 namespace form::x11 {
 
-// Runs the form on the X display named by DISPLAY.
-int run(Form& form, const ProgramIdentity& identity);
+// Runs the form on the X display named by DISPLAY. Ends Closed, or Failed once the failure (a
+// handler's, or the display's) has been reported.
+SessionEnd run(Form& form, const ProgramIdentity& identity);
 
 } // namespace form::x11
