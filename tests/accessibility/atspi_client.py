@@ -8,6 +8,10 @@
         the page renderer's picture), then bad requests answered with errors.
     atspi_client.py click APP CONTROL
         Performs "click" on one control and returns at once.
+    atspi_client.py flood APP PID
+        A flood of "click" requests, sent while the program (process PID) is stopped so that
+        they all wait for it at once: each is answered, true or refused as over the limit, some
+        are refused, and the program answers on.
     atspi_client.py find APP [SECONDS]
         Waits until APP is on the desktop, for up to SECONDS (60).
     atspi_client.py wayland APP EDITION PAGES_TOOL
@@ -19,6 +23,7 @@ says what it waited for and ends the client.
 """
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -260,11 +265,10 @@ def answer_within(what):
     return max(seconds, 0.1)
 
 
-def check_bad_requests(app):
-    """Requests no object can answer get the protocol's error; the program answers on."""
+def application_connection(app, mainloop=None):
+    """The accessibility bus, and the application's connection on it as the registry lists it."""
     address = dbus.SessionBus().call_blocking("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", [])
-    bus = dbus.bus.BusConnection(str(address))
-    # The application's connection, as the registry lists it.
+    bus = dbus.bus.BusConnection(str(address), mainloop=mainloop)
     name = None
     for owner, path in bus.call_blocking("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
                                          "org.a11y.atspi.Accessible", "GetChildren", "", []):
@@ -273,6 +277,12 @@ def check_bad_requests(app):
         if label == app.name:
             name = owner
     check("the registry lists the application", name is not None)
+    return bus, name
+
+
+def check_bad_requests(app):
+    """Requests no object can answer get the protocol's error; the program answers on."""
+    bus, name = application_connection(app)
     base = "/org/a11y/atspi/accessible/"
     invalid = "org.freedesktop.DBus.Error.InvalidArgs"
     # path, interface, method, signature, arguments, expected error
@@ -318,6 +328,33 @@ def check_bad_requests(app):
     check("the program answers after the bad requests", int(role) == pyatspi.ROLE_TEXT)
 
 
+def check_flood(app, pid):
+    from dbus.mainloop.glib import DBusGMainLoop
+    bus, name = application_connection(app, DBusGMainLoop())
+    path = "/org/a11y/atspi/accessible/" + str(by_id(app[0])["Label3"].getIndexInParent() + 1)
+    count = 40
+    answers = []
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        for _ in range(count):
+            bus.call_async(name, path, "org.a11y.atspi.Action", "DoAction", "i", [0],
+                           lambda accepted: answers.append(bool(accepted)),
+                           lambda error: answers.append(error.get_dbus_name()), timeout=answer_within("a click"))
+        # Answered only once the bus daemon has taken all of them.
+        bus.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", "", [])
+    finally:
+        os.kill(pid, signal.SIGCONT)
+    pump_until(lambda: len(answers) >= count, "%d answers to the clicks" % count)
+    limited = answers.count("org.freedesktop.DBus.Error.LimitsExceeded")
+    accepted = answers.count(True)
+    check("every click answered, accepted or over the limit (%s)" % answers,
+          len(answers) == count and accepted + limited == count)
+    check("some clicks accepted (%d) and some refused (%d)" % (accepted, limited), accepted >= 1 and limited >= 1)
+    role = bus.call_blocking(name, path, "org.a11y.atspi.Accessible", "GetRole", "", [],
+                             timeout=answer_within("the role after the flood"))
+    check("the program answers after the flood", int(role) == pyatspi.ROLE_PUSH_BUTTON)
+
+
 def check_wayland(app, edition, pages_tool):
     check("the application has one child, the frame", app.childCount == 1)
     frame = app[0]
@@ -355,6 +392,13 @@ def main():
             return 1
         by_id(app[0])[sys.argv[3]].queryAction().doAction(0)
         return 0
+    if len(sys.argv) == 4 and sys.argv[1] == "flood":
+        app = find_application(sys.argv[2])
+        if app is None:
+            print("FAILED: no application %s on the desktop" % sys.argv[2])
+            return 1
+        check_flood(app, int(sys.argv[3]))
+        return 1 if failures else 0
     if len(sys.argv) == 5 and sys.argv[1] == "wayland":
         app = find_application(sys.argv[2])
         if app is None:

@@ -65,6 +65,26 @@ else
     fail "failing click: no window"
 fi
 
+# A flood of clicks waits in no queue longer than a few: the rest are refused, and the window
+# then shows the page that the clicks asked for and closes as ever.
+"$1" 2>"$work_dir/flood.stderr" &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid")
+if [ -n "$window" ]; then
+    client flood Pagewise "$pid" || fail "flood: the screen reader's checks"
+    "$pages_tool" --edition en --page "Interface 1" --png "$work_dir/interface1.png"
+    window_shows "$window" "$work_dir/flooded.png" "$work_dir/interface1.png" ||
+        fail "flood: the window does not show Interface 1"
+    xdotool mousemove --window "$window" 300 200 key alt+F4
+    ends_within "$pid" 30 || fail "flood: did not close"
+    wait "$pid"
+    [ $? -eq 0 ] || fail "flood: exit status"
+    [ ! -s "$work_dir/flood.stderr" ] || { fail "flood: wrote to stderr"; cat "$work_dir/flood.stderr" >&2; }
+else
+    fail "flood: no window"
+fi
+
 # The accessibility bus and its launcher go away under a running program: the window goes on
 # working.
 "$1" 2>"$work_dir/vanishing.stderr" &
