@@ -14,6 +14,17 @@ here=$(dirname "$0")
 pages_tool=$3
 viewer=$4
 client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
+# Closes the window NAME of process PID as a user does (Alt+F4); it must end with status 0 and
+# have written nothing on its stderr, work_dir/NAME.stderr.
+closes_cleanly()
+{
+    xdotool mousemove --window "$3" 300 200 key alt+F4
+    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
+    ends_within "$2" 30 || fail "$1: did not close"
+    wait "$2"
+    [ $? -eq 0 ] || fail "$1: exit status"
+    [ ! -s "$work_dir/$1.stderr" ] || { fail "$1: wrote to stderr"; cat "$work_dir/$1.stderr" >&2; }
+}
 
 start_xserver
 start_session_bus off
@@ -31,12 +42,7 @@ for program in "$1" "$2"; do
     set_accessibility on
     client check "$name" "$edition" "$window" "$pages_tool" || fail "$name: the screen reader's checks"
     set_accessibility off
-    xdotool mousemove --window "$window" 300 200 key alt+F4
-    # A sanitizer build checks for leaks on its way out, which takes a while on a loaded machine.
-    ends_within "$pid" 30 || fail "$name: did not close"
-    wait "$pid"
-    [ $? -eq 0 ] || fail "$name: exit status"
-    [ ! -s "$work_dir/$name.stderr" ] || { fail "$name: wrote to stderr"; cat "$work_dir/$name.stderr" >&2; }
+    closes_cleanly "$name" "$pid" "$window"
 done
 
 # A failing access in a click that a screen reader performs: reported on stderr, a message
@@ -76,11 +82,7 @@ if [ -n "$window" ]; then
     "$pages_tool" --edition en --page "Interface 1" --png "$work_dir/interface1.png"
     window_shows "$window" "$work_dir/flooded.png" "$work_dir/interface1.png" ||
         fail "flood: the window does not show Interface 1"
-    xdotool mousemove --window "$window" 300 200 key alt+F4
-    ends_within "$pid" 30 || fail "flood: did not close"
-    wait "$pid"
-    [ $? -eq 0 ] || fail "flood: exit status"
-    [ ! -s "$work_dir/flood.stderr" ] || { fail "flood: wrote to stderr"; cat "$work_dir/flood.stderr" >&2; }
+    closes_cleanly flood "$pid" "$window"
 else
     fail "flood: no window"
 fi

@@ -23,7 +23,7 @@ namespace form::x11 {
     SYMBOL(xcb_setup_pixmap_formats_iterator) SYMBOL(xcb_format_next)                               \
     SYMBOL(xcb_screen_allowed_depths_iterator) SYMBOL(xcb_depth_next)                               \
     SYMBOL(xcb_depth_visuals_iterator) SYMBOL(xcb_visualtype_next) SYMBOL(xcb_poll_for_event)       \
-    SYMBOL(xcb_wait_for_event) SYMBOL(xcb_request_check) SYMBOL(xcb_discard_reply)                  \
+    SYMBOL(xcb_request_check) SYMBOL(xcb_discard_reply)                                             \
     SYMBOL(xcb_get_extension_data) SYMBOL(xcb_prefetch_extension_data)                              \
     SYMBOL(xcb_get_maximum_request_length) SYMBOL(xcb_prefetch_maximum_request_length)              \
     SYMBOL(xcb_intern_atom) SYMBOL(xcb_intern_atom_reply) SYMBOL(xcb_get_property)                  \
