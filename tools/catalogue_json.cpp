@@ -1,5 +1,7 @@
 #include "catalogue_json.h"
 
+#include "form/failure_report.h"
+#include "form/message_form.h"
 #include "form/utf8.h"
 
 #include <cstdio>
@@ -48,6 +50,9 @@ std::string catalogue_json(
     out += ",\n \"next\": " + json_string(texts.next_caption);
     out += ",\n \"previous\": " + json_string(texts.previous_caption);
     out += ",\n \"footer\": " + json_string(texts.footer_caption);
+    // The box an untrapped error shows, whose texts are the runtime's and alike in every edition.
+    out += ",\n \"error_box\": {\"heading\": " + json_string(form::untrapped_error_heading)
+        + ", \"button\": " + json_string(form::message_button_caption) + "}";
     out += ",\n \"startup_body\": " + json_string(catalogue.startup_body());
     out += ",\n \"pages\": [";
     const char* separator = "\n  ";

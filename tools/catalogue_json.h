@@ -9,8 +9,8 @@
 namespace tools {
 
 // Every text one edition shows, as a JSON object: the window title, the topic, button and footer
-// captions, the start-up body and the thirteen pages in catalogue order; texts as UTF-8 with
-// their CR LF line breaks kept (escaped as \r\n).
+// captions, the error box's heading and button, the start-up body and the thirteen pages in
+// catalogue order; texts as UTF-8 with their CR LF line breaks kept (escaped as \r\n).
 std::string catalogue_json(
     std::string_view edition, const editions::TextSet& texts, const manual::PageCatalogue& catalogue);
 

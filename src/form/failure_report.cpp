@@ -23,7 +23,7 @@ FailureMessage report(
 
 FailureMessage report_untrapped_error(std::string_view program, std::string_view what)
 {
-    return report(program, "run-time error: ", what, u"Run-time error:\r\n");
+    return report(program, "run-time error: ", what, std::u16string(untrapped_error_heading) + u"\r\n");
 }
 
 FailureMessage report_failure(std::string_view program, std::string_view what)

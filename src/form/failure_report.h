@@ -13,8 +13,11 @@ struct FailureMessage {
     std::u16string text;
 };
 
+// The first line of the message that an untrapped error shows; what failed is on the next.
+inline constexpr std::u16string_view untrapped_error_heading = u"Run-time error:";
+
 // A handler let an error escape: "<program>: run-time error: <what>" on stderr, and a message
-// that says "Run-time error:" with what failed on the next line.
+// that says untrapped_error_heading with what failed on the next line.
 FailureMessage report_untrapped_error(std::string_view program, std::string_view what);
 
 // The program could not start, or its display failed it: "<program>: <what>" on stderr, and a

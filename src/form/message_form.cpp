@@ -18,7 +18,7 @@ std::unique_ptr<Form> make_message_form(const FailureMessage& message)
     auto form = std::make_unique<Form>(FormDesign { "MessageBox", message.title, width, height, {}, face });
     Label& ok = form->add_label({ .name = "OK",
         .rect = { 2025, 1440, 1350, 285 },
-        .caption = u"OK",
+        .caption = std::u16string(message_button_caption),
         .alignment = Alignment::Centre,
         .fore_color = text,
         .back_color = button_face });

@@ -4,8 +4,12 @@
 #include "form/form.h"
 
 #include <memory>
+#include <string_view>
 
 namespace form {
+
+// The caption of the box's one button.
+inline constexpr std::u16string_view message_button_caption = u"OK";
 
 // The small grey dialog that shows a failure: the message, and an OK button under it that
 // closes the form. Every backend that shows a box shows this one.

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""pagewise-pages: its catalogue as JSON, its pictures of pages, and its refusals.
+"""pagewise-pages: its catalogue as JSON, its pictures of pages, its help and version, and its
+refusals.
 
-Usage: pages_tool_test.py PAGEWISE_PAGES WORK_DIR
+Usage: pages_tool_test.py PAGEWISE_PAGES WORK_DIR VERSION
 """
 import json
 import os
@@ -9,7 +10,7 @@ import struct
 import subprocess
 import sys
 
-tool, work = sys.argv[1], sys.argv[2]
+tool, work, version = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(work, exist_ok=True)
 failures = []
 page_names = ["Welcome", "Installation", "Interface 1", "Interface 2", "Interface 3", "Interface 4",
@@ -55,6 +56,9 @@ for edition in ("en", "de"):
     for key, value in shown.items():
         if book.get(key) != value:
             failures.append(f"{edition}: {key} is {book.get(key)!r}, expected {value!r}")
+    # The error box's texts are the runtime's own, the same in both editions.
+    if book.get("error_box") != {"heading": "Run-time error:", "button": "OK"}:
+        failures.append(f"{edition}: error_box {book.get('error_box')!r}")
     if len(book.get("topics", [])) != 6 or book["topics"][1:4] != ["Installation", "Interface", "Quick Tips"]:
         failures.append(f"{edition}: topics {book.get('topics')}")
     if not book.get("footer", "").startswith("Vokalo designed by Stormwalker.\r\n "):
@@ -82,7 +86,9 @@ if len(pictures) == 4:
 
 # At another density the page is drawn at that resolution, as a scaled window shows it; a
 # fractional output scale's density has tenths (115 % is 110.4 dpi).
-for dpi, size in (("192", (1278, 956)), ("120", (799, 598)), ("110.4", (735, 550))):
+# The lowest and the highest density a screen can have are taken too.
+for dpi, size in (("192", (1278, 956)), ("120", (799, 598)), ("110.4", (735, 550)), ("48", (320, 239)),
+                  ("960", (6390, 4780))):
     path = os.path.join(work, f"en-{dpi}.png")
     out = run("--edition", "en", "--page", "Credits", "--png", path, "--dpi", dpi)
     if out.returncode != 0 or png_size(path) != size:
@@ -101,24 +107,65 @@ for edition in ("en", "de"):
     if out.returncode != 0 or len(lines) != 1 or not lines[0].endswith("dpi: all fit"):
         failures.append(f"{edition} --check-fit: status {out.returncode}, {lines}")
 
-# Bad arguments: one line on stderr, status 2, nothing written.
+# --help: every option on a line of its own, on stdout, status 0; --version: the build's version.
+options = ["--edition", "--page", "--png", "--dpi", "--sheet", "--json", "--check-fit", "--help", "--version"]
+for args in (["--help"], ["--edition", "en", "--help"]):
+    out = run(*args)
+    listed = [line.split()[0] for line in out.stdout.decode().splitlines() if line.startswith("  --")]
+    if out.returncode != 0 or out.stderr or listed != options:
+        failures.append(f"{args}: status {out.returncode}, options {listed}, stderr {out.stderr[:80]!r}")
+out = run("--version")
+if out.returncode != 0 or out.stderr or out.stdout.decode() != f"pagewise-pages {version}\n":
+    failures.append(f"--version: status {out.returncode}, {out.stdout!r}, stderr {out.stderr[:80]!r}")
+
+# Bad arguments: status 2, nothing on stdout, nothing written, and one line on stderr that says
+# what is wrong and what would do.
 absent = os.path.join(work, "absent.png")
-for args in ([], ["--json"], ["--edition", "fr", "--json"], ["--edition", "en"], ["--edition"],
-             ["--edition", "en", "--json", "--sheet", absent], ["--edition", "en", "--page", "Welcome"],
-             ["--edition", "en", "--png", absent], ["--edition", "en", "--page", "Nowhere", "--png", absent],
-             ["--edition", "en", "--edition", "de", "--json"], ["--edition", "en", "--json", "extra"],
-             ["--edition", "en", "--check-fit", "--json"], ["--edition", "en", "--check-fit", "--check-fit"],
-             ["--edition", "en", "--check-fit", "--sheet", absent],
-             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "47"],
-             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "96x"],
-             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "110.45"],
-             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "110."],
-             ["--edition", "en", "--page", "Welcome", "--png", absent, "--dpi", "960.1"],
-             ["--edition", "en", "--json", "--dpi", "96"]):
+page = ["--edition", "en", "--page", "Welcome", "--png", absent]
+all_pages = "start-up, Welcome, Installation, Interface 1, Interface 2, Interface 3, Interface 4, " \
+    "Quick Tips 1, Quick Tips 2, History 1, History 2, History 3, History 4, Credits"
+modes = "give one of --page NAME --png FILE, --sheet FILE, --json, --check-fit"
+densities = "give a density of 48 to 960 dpi with at most one decimal (110.4)"
+for args, said in (
+        ([], "no edition; give --edition with one of en, de"),
+        (["--json"], "no edition; give --edition with one of en, de"),
+        (["--edition", "fr", "--json"], 'unknown edition "fr"; editions: en, de'),
+        (["--edition", "fr", "--help"], 'unknown edition "fr"; editions: en, de'),
+        (["--edition"], "--edition needs a value: one of en, de"),
+        (["--edition", "--json"], "--edition needs a value: one of en, de"),
+        (["--edition", "", "--json"], "--edition needs a value: one of en, de"),
+        (["--bogus"], 'unknown option "--bogus"; options: ' + ", ".join(options)),
+        (["--edition", "en", "--json", "extra"], 'unknown option "extra"; options: ' + ", ".join(options)),
+        (["--edition", "en"], "nothing to do; " + modes),
+        (["--edition", "en", "--json", "--sheet", absent], "--sheet and --json cannot be combined; " + modes),
+        (["--edition", "en", "--check-fit", "--json"], "--json and --check-fit cannot be combined; " + modes),
+        (["--edition", "en", "--check-fit", "--sheet", absent], "--sheet and --check-fit cannot be combined"),
+        (["--edition", "en", "--png", absent, "--json"], "--png and --json cannot be combined"),
+        (["--edition", "en", "--edition", "de", "--json"], "--edition is given twice; give it once"),
+        (["--edition", "en", "--check-fit", "--check-fit"], "--check-fit is given twice; give it once"),
+        (["--edition", "en", "--page", "Welcome"], "--page needs --png FILE, the PNG file to write the page to"),
+        (["--edition", "en", "--png", absent], "--png needs --page NAME, the name of a page: " + all_pages),
+        (["--edition", "en", "--page", "--png", absent], "--page needs a value: the name of a page: " + all_pages),
+        (["--edition", "en", "--page", "Welcome", "--png"], "--png needs a value: the PNG file to write the page to"),
+        (["--edition", "en", "--sheet", ""], "--sheet needs a value: the PNG file to write the pages to"),
+        (["--edition", "de", "--page", "Nowhere", "--png", absent], 'unknown page "Nowhere"; pages: ' + all_pages),
+        (["--edition", "en", "--page", "welcome", "--png", absent], 'unknown page "welcome"'),
+        (page + ["--dpi"], "--dpi needs a value: a density of 48 to 960 dpi with at most one decimal (110.4)"),
+        (page + ["--dpi", "abc"], '--dpi: "abc" is not a number; ' + densities),
+        (page + ["--dpi", "96x"], '--dpi: "96x" is not a number; ' + densities),
+        (page + ["--dpi", "110."], '--dpi: "110." is not a number; ' + densities),
+        (page + ["--dpi", "110.45"], '--dpi: "110.45" has more than one decimal; ' + densities),
+        (page + ["--dpi", "47.9"], '--dpi: "47.9" is out of range; ' + densities),
+        (page + ["--dpi", "960.1"], '--dpi: "960.1" is out of range; ' + densities),
+        (page + ["--dpi", "-96"], '--dpi: "-96" is out of range; ' + densities),
+        (page + ["--dpi", "99999999999"], '--dpi: "99999999999" is out of range; ' + densities),
+        (page + ["--dpi", "96", "--dpi", "120"], "--dpi is given twice; give it once"),
+        (["--edition", "en", "--json", "--dpi", "96"], "--dpi goes only with --page NAME --png FILE")):
     out = run(*args)
     lines = out.stderr.decode().splitlines()
-    if out.returncode != 2 or len(lines) != 1 or out.stdout or os.path.exists(absent):
-        failures.append(f"{args}: status {out.returncode}, stderr {lines}, stdout {out.stdout[:40]!r}")
+    if out.returncode != 2 or len(lines) != 1 or not lines[0].startswith("pagewise-pages: " + said) \
+            or out.stdout or os.path.exists(absent):
+        failures.append(f"{args}: status {out.returncode}, stderr {lines}, stdout {out.stdout[:40]!r}; expected {said!r}")
 
 print("\n".join(failures) or "pagewise-pages works")
 sys.exit(1 if failures else 0)
