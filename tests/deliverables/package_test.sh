@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the two Debian packages into a temporary directory and checks them: lintian finds
-# nothing to warn about, each holds exactly the files a desktop installation needs, its
-# dependencies came from dpkg-shlibdeps, and its program is stripped but keeps its identity.
+# Builds the Debian packages into a temporary directory and checks them: lintian finds nothing
+# to warn about, each holds exactly the files it needs (a program those of a desktop
+# installation, the page tool its command, manual page and documentation), its dependencies came
+# from dpkg-shlibdeps and name the libraries it loads, and its command is stripped but keeps its
+# identity.
 # Usage: package_test.sh BUILD_DIR
 set -eu
 . "$(dirname "$0")/../support/checks.sh"
@@ -13,7 +15,7 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&
     exit 1
 fi
 
-for package in pagewise zidudazo; do
+for package in pagewise zidudazo pagewise-pages; do
     deb=$(echo "$work/${package}"_*.deb)
     [ -f "$deb" ] || { fail "no package $package"; continue; }
 
@@ -23,33 +25,46 @@ for package in pagewise zidudazo; do
     fi
     printf '%s\n' "$tags" | grep -v -e '^$' -e 'running with root privileges' || true
 
-    # The German program has a German man page beside the English one.
+    # The German program has a German man page beside the English one; the page tool opens no
+    # window and has none of a desktop's files.
     localized=""
     case $package in
         pagewise) app=io.github.pagewise.Pagewise ;;
         zidudazo) app=io.github.pagewise.Zidudazo localized="./usr/share/man/de/man1/$package.1.gz" ;;
+        pagewise-pages) app="" ;;
     esac
-    expected=$(printf '%s\n' \
-        "./usr/bin/$package" \
+    desktop=""
+    [ -z "$app" ] || desktop=$(printf '%s\n' \
         "./usr/share/applications/$app.desktop" \
-        "./usr/share/doc/$package/changelog.gz" \
-        "./usr/share/doc/$package/copyright" \
         "./usr/share/icons/hicolor/48x48/apps/$package.png" \
         "./usr/share/icons/hicolor/64x64/apps/$package.png" \
         "./usr/share/icons/hicolor/128x128/apps/$package.png" \
         "./usr/share/icons/hicolor/256x256/apps/$package.png" \
         "./usr/share/icons/hicolor/scalable/apps/$package.svg" \
-        "./usr/share/man/man1/$package.1.gz" \
-        "./usr/share/metainfo/$app.metainfo.xml" $localized | sort)
+        "./usr/share/metainfo/$app.metainfo.xml")
+    expected=$(printf '%s\n' \
+        "./usr/bin/$package" \
+        "./usr/share/doc/$package/changelog.gz" \
+        "./usr/share/doc/$package/copyright" \
+        "./usr/share/man/man1/$package.1.gz" $localized $desktop | sort)
     listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
     [ "$listed" = "$expected" ] || fail "$package holds:
 $listed
 expected:
 $expected"
 
+    # The painter's libraries for every package, a window's for the programs only.
     depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libc6 libstdc++6 libxcb1 libxcb-shm0 libfreetype6; do
+    needed="libc6 libstdc++6 libfreetype6 libpixman-1-0" unneeded=""
+    case $package in
+        pagewise-pages) needed="$needed zlib1g" unneeded="libxcb1 libxcb-shm0" ;;
+        *) needed="$needed libxcb1 libxcb-shm0" ;;
+    esac
+    for library in $needed; do
         echo "$depends" | grep -q "\\b$library\\b" || fail "$package does not depend on $library: $depends"
+    done
+    for library in $unneeded; do
+        echo "$depends" | grep -q "\\b$library\\b" && fail "$package depends on $library, which it never loads"
     done
     # Only a picture reduced below 96 dpi is decoded from its JPEG, and without the decoder it is
     # reduced from the pixels decoded at build time.
@@ -61,6 +76,13 @@ $expected"
     echo "$sections" | grep -q '\.symtab' && fail "$package: the program is not stripped"
     echo "$sections" | grep -q '\.comment' && fail "$package: the program keeps .comment"
     readelf --notes "$binary" | grep -q "\"name\":\"$package\"" || fail "$package: the package note is gone"
+    if [ -z "$app" ]; then
+        # The packaged tool runs from the package's own files and says the package's version.
+        version=$("$binary" --version) || fail "$package: --version fails"
+        [ "$version" = "$package $(dpkg-deb -f "$deb" Version)" ] || fail "$package --version says $version"
+        "$binary" --edition de --page "Quick Tips 2" --png "$work/page.png" || fail "$package draws no page"
+        continue
+    fi
     for size in 48 64 128 256; do
         icon=$(file -b "$work/$package/usr/share/icons/hicolor/${size}x$size/apps/$package.png")
         case $icon in
@@ -82,4 +104,4 @@ $(cat "$work/compose.log")"
     fi
 done
 checks_summary || exit 1
-echo "both packages are clean"
+echo "the three packages are clean"
