@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -21,6 +22,7 @@ void paint_changes_in_bands(form::headless::Screen& screen)
     dirty.bands(2500, bands);
     for (const form::PixelRect& band : bands)
         screen.form().paint(screen.painter(), band);
+    screen.painter().end_frame();
 }
 
 // The whole window painted at once with that page on it, from nothing.
@@ -55,6 +57,32 @@ TEST(Composition, EveryPageTurnPaintedWhereTheTextsWereAndAreGivesTheWholePage)
                 ASSERT_TRUE(screen.image().pixels == page_painted_whole(*texts, walk[i], form::Density(dpi)));
             }
         }
+    }
+}
+
+// The painter keeps the glyphs of the lines it draws between frames; what it keeps must be what
+// the screen shows, not every page a user has looked at.
+TEST(Composition, WhatThePainterKeepsDoesNotGrowWithThePagesShown)
+{
+    if (mallinfo2().uordblks == 0)
+        GTEST_SKIP() << "the allocator does not count its blocks (a sanitizer's)";
+    for (const editions::TextSet* texts : both_editions) {
+        viewer::Form1 window(*texts);
+        form::headless::Screen screen(window.form(), form::Density(192));
+        auto show_every_page = [&] {
+            for (const manual::PageRecord& page : window.catalogue().pages()) {
+                put_page(window, page.page);
+                screen.update();
+            }
+        };
+        // The first time round the glyphs of every character are made, for good.
+        show_every_page();
+        const std::size_t once = mallinfo2().uordblks;
+        for (int walk = 0; walk < 5; ++walk)
+            show_every_page();
+        const std::size_t after = mallinfo2().uordblks;
+        EXPECT_LE(after, once + 4096) << texts->language << ": " << once << " bytes in use after every page was shown, "
+                                      << after << " after five times more";
     }
 }
 

@@ -29,6 +29,7 @@ void Screen::update()
     DirtyRegion dirty = m_form.take_dirty(m_painter);
     for (const PixelRect& rect : dirty.rects())
         m_form.paint(m_painter, rect);
+    m_painter.end_frame();
 }
 
 void click(Form& form, const Control& control)

@@ -328,6 +328,7 @@ void FontEngine::positioned(
 void FontEngine::positioned(
     Sized& s, std::span<const ShapedGlyph> shaped, long origin, std::vector<PositionedGlyph>& out)
 {
+    out.reserve(out.size() + shaped.size());
     for (const ShapedGlyph& glyph : shaped)
         out.push_back({ &s.bitmap(glyph.glyph), round_26_6(glyph.pen - origin) });
 }

@@ -33,16 +33,30 @@ FontMetrics RasterPainter::metrics(const FontSpec& font) { return m_fonts.metric
 
 void RasterPainter::advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after)
 {
-    // The stretches of one caption or two; more than a page has means a new page is laid out.
-    constexpr std::size_t most_measured = 64;
-    if (m_measured.size() >= most_measured)
-        m_measured.clear();
-    Measured& measured = m_measured.emplace_back();
-    measured.font = font;
-    measured.text.assign(text);
-    measured.source = reinterpret_cast<std::uintptr_t>(text.data());
-    long end = m_fonts.shape(font, text, measured.glyphs);
-    FontEngine::advances_of(measured.glyphs, end, text.size(), x_after);
+    // A label is laid out again for each band it is painted in: the same stretch at the same
+    // place is shaped once.
+    auto source = reinterpret_cast<std::uintptr_t>(text.data());
+    auto same = std::find_if(m_measured.begin(), m_measured.end(), [&](const Measured& measured) {
+        return measured.source == source && measured.font == font && measured.text == text;
+    });
+    if (same == m_measured.end()) {
+        Measured& measured = m_measured.emplace_back();
+        measured.font = font;
+        measured.text.assign(text);
+        measured.source = source;
+        measured.end = m_fonts.shape(font, text, measured.glyphs);
+        same = m_measured.end() - 1;
+    }
+    FontEngine::advances_of(same->glyphs, same->end, text.size(), x_after);
+}
+
+void RasterPainter::end_frame()
+{
+    // A stretch is measured to lay its lines out and shape them once for drawing, both within
+    // one frame.
+    m_measured.clear();
+    std::erase_if(m_runs, [&](const auto& entry) { return entry.second.used != m_frame; });
+    ++m_frame;
 }
 
 bool RasterPainter::glyphs_from_measured(
@@ -82,17 +96,13 @@ PixelRect RasterPainter::text_ink(const FontSpec& font, std::u16string_view text
 
 const RasterPainter::Run& RasterPainter::run(const FontSpec& font, std::u16string_view text)
 {
-    // The lines of the pages shown lately; a window shows one page at a time, so the runs are
-    // forgotten wholesale once many more have gathered than a page has lines.
-    constexpr std::size_t most_runs = 512;
     auto found = m_runs.find(text);
-    if (found != m_runs.end() && found->second.font == font)
+    if (found != m_runs.end() && found->second.font == font) {
+        found->second.used = m_frame;
         return found->second;
-    if (m_runs.size() >= most_runs) {
-        m_runs.clear();
-        found = m_runs.end();
     }
     Run& run = found != m_runs.end() ? found->second : m_runs[std::u16string(text)];
+    run.used = m_frame;
     run.font = font;
     if (text.empty() || !glyphs_from_measured(font, text, run.glyphs))
         m_fonts.glyphs(font, text, run.glyphs);

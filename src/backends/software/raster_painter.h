@@ -30,6 +30,10 @@ public:
     // The picture is already decoded at decoded's size (by its owner, who keeps the memory): it
     // is drawn from there instead of being decoded again.
     void use_picture(const PictureBytes& bytes, PixelView decoded);
+    // The frame is drawn: the lines it did not use are forgotten, so that what the painter keeps
+    // is what the screen shows, however many pages have been shown before. Called by the
+    // backend after each frame it has painted.
+    void end_frame();
 
     FontMetrics metrics(const FontSpec& font) override;
     void advances(const FontSpec& font, std::u16string_view text, std::vector<int>& x_after) override;
@@ -50,7 +54,8 @@ private:
     struct Run {
         FontSpec font;
         std::vector<PositionedGlyph> glyphs;
-        PixelRect ink; // from the pen at (0, 0)
+        PixelRect ink;          // from the pen at (0, 0)
+        std::uint32_t used = 0; // the frame that last drew or measured it
     };
     const Run& run(const FontSpec& font, std::u16string_view text);
     // The text's glyphs taken from a line break-free stretch measured lately, of which it is a
@@ -80,8 +85,10 @@ private:
         std::u16string text;
         std::uintptr_t source; // where the text measured lay: its lines are views into it
         std::vector<ShapedGlyph> glyphs;
+        long end = 0; // the pen after the last glyph
     };
     std::vector<Measured> m_measured;
+    std::uint32_t m_frame = 0;
 };
 
 } // namespace form::software

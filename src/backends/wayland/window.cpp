@@ -122,6 +122,7 @@ void Window::compose()
         return; // painted when the compositor hands a buffer back
     m_painter->set_target(target->pixels, {});
     m_form.paint(*m_painter, unite(m_unpainted, target->missed));
+    m_painter->end_frame();
     m_buffers->painted(*target, m_unpainted);
     m_uncommitted = unite(m_uncommitted, m_unpainted);
     m_unpainted = {};

@@ -205,6 +205,7 @@ void Window::show_pending()
         m_scratch->put(m_window, m_gc, piece, { band.left, band.top });
     }
     m_scratch->finish();
+    m_painter.end_frame();
 }
 
 Point Window::client_origin()
