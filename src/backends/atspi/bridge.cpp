@@ -2,7 +2,10 @@
 
 #include "backends/atspi/sd_bus_library.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -74,21 +77,26 @@ void Bridge::on_address(const std::string& address)
 
 void Bridge::join(const std::string& address)
 {
+    // Nothing here waits for the bus: the library connects, authenticates and says Hello as the
+    // waiter finds the descriptor ready, and the tree joins the registry once the bus is ready.
     sd_bus* bus = nullptr;
     if (!posix::load_optional<SdBus>("screen readers cannot reach the window") || sd_bus_new(&bus) < 0)
         return;
-    if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 || sd_bus_start(bus) < 0) {
-        sd_bus_flush_close_unref(bus);
+    int r = sd_bus_set_address(bus, address.c_str());
+    if (r >= 0)
+        r = sd_bus_set_bus_client(bus, 1);
+    if (r >= 0)
+        r = sd_bus_start(bus);
+    int fd = r < 0 ? r : sd_bus_get_fd(bus);
+    if (fd < 0) {
+        sd_bus_close_unref(bus);
+        drop_tree(fd);
         return;
     }
+    // Kept: once the bus has failed, the library no longer tells its descriptor.
+    m_tree_fd = fd;
     m_tree = std::make_unique<AccessibleTree>(bus, m_model, m_host, m_app_name);
     m_tree->set_active(m_active);
-    // Kept: once the bus has failed, the library no longer tells its descriptor.
-    m_tree_fd = sd_bus_get_fd(bus);
-    if (m_tree_fd < 0) {
-        leave();
-        return;
-    }
     m_waiter.add(
         m_tree_fd, [this] { return tree_interest(); }, [this](short) { serve_tree(); });
 }
@@ -110,19 +118,31 @@ void Bridge::serve_session()
     m_session.reset();
 }
 
-// The accessibility bus until it has nothing more to do; the clicks it asks for wait for the
-// loop.
+// A few of the accessibility bus's messages at a time, so that a flood of requests waits on the
+// bus while the loop draws and carries out what was asked. The waiter comes back at once for the
+// rest: the descriptor stays readable while the socket holds more, and the library's deadline is
+// now while it holds a message it has read and not handled (tree_interest).
 void Bridge::serve_tree()
 {
-    while (m_tree) {
+    for (int i = 0; m_tree && i < max_messages_per_turn; ++i) {
         int r = sd_bus_process(m_tree->bus(), nullptr);
         if (r < 0) {
-            leave();
-            break;
+            drop_tree(r);
+            return;
         }
+        m_tree->embed_once_ready();
         if (r == 0)
-            break;
+            return;
     }
+}
+
+// A bus that failed: one line, and the window goes on without it until the status changes.
+void Bridge::drop_tree(int error)
+{
+    leave();
+    std::fprintf(stderr, "%s: the accessibility bus failed (%s); screen readers cannot reach the window\n",
+        program_invocation_short_name, std::strerror(-error));
+    std::fflush(stderr);
 }
 
 bool Bridge::run_click()

@@ -48,6 +48,9 @@ private:
     void on_address(const std::string& address);
     void join(const std::string& address);
     void leave();
+    void drop_tree(int error);
+    // How many of the accessibility bus's messages one turn of the loop handles at most.
+    static constexpr int max_messages_per_turn = 16;
 
     posix::Waiter& m_waiter;
     Accessibility m_model;
