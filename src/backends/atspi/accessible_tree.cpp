@@ -685,8 +685,16 @@ void AccessibleTree::emit_active()
     emit(m_bus, 0, i_event_window, m_active ? "Activate" : "Deactivate", "", 0, 0, name.c_str());
 }
 
+bool AccessibleTree::overflowing() const
+{
+    std::uint64_t queued = 0;
+    return sd_bus_get_n_queued_write(m_bus, &queued) >= 0 && queued > max_queued_writes;
+}
+
 void AccessibleTree::announce(const std::vector<AccessChange>& changes)
 {
+    if (overflowing())
+        return;
     for (const AccessChange& change : changes) {
         int object = change.object;
         if (change.kind == AccessChangeKind::Showing) {

@@ -4,6 +4,7 @@
 #include "form/accessibility.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ public:
         return object;
     }
     void announce(const std::vector<AccessChange>& changes);
+    // Whether the bus has stopped taking what the program sends: more messages wait to be written
+    // than this, which a bus that reads never lets pile up. Nothing more is announced then.
+    static constexpr std::uint64_t max_queued_writes = 256;
+    bool overflowing() const;
     // The window got or lost the keyboard focus: screen readers take an active frame as where
     // the user is.
     void set_active(bool active);

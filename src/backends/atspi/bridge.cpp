@@ -124,6 +124,10 @@ void Bridge::serve_session()
 // now while it holds a message it has read and not handled (tree_interest).
 void Bridge::serve_tree()
 {
+    if (m_tree && m_tree->overflowing()) {
+        drop_tree(-ENOBUFS);
+        return;
+    }
     for (int i = 0; m_tree && i < max_messages_per_turn; ++i) {
         int r = sd_bus_process(m_tree->bus(), nullptr);
         if (r < 0) {
@@ -176,11 +180,14 @@ posix::Waiter::Interest Bridge::tree_interest() const
         return interest;
     int events = sd_bus_get_events(m_tree->bus());
     interest.events = static_cast<short>(events < 0 ? 0 : events);
-    // Only while a call of ours on the accessibility bus awaits its answer (or the library has
-    // read a message it has not yet handled) is there a deadline; idle, there is none. It is
-    // an absolute CLOCK_MONOTONIC time, as the waiter's are.
+    // Only while the connection is set up or a call of ours awaits its answer is there a
+    // deadline, and it is now while the library holds a message it has read and not handled, or
+    // while the bus takes nothing more (then it is dropped); idle, there is none. It is an
+    // absolute CLOCK_MONOTONIC time, as the waiter's are.
     std::uint64_t usec = 0;
-    if (sd_bus_get_timeout(m_tree->bus(), &usec) > 0 && usec != UINT64_MAX)
+    if (m_tree->overflowing())
+        interest.deadline = 0;
+    else if (sd_bus_get_timeout(m_tree->bus(), &usec) > 0 && usec != UINT64_MAX)
         interest.deadline = usec;
     return interest;
 }

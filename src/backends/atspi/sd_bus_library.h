@@ -15,6 +15,7 @@ namespace form::atspi {
 #define PAGEWISE_SD_BUS_SYMBOLS(SYMBOL, OPTIONAL)                                                   \
     SYMBOL(sd_bus_new) SYMBOL(sd_bus_set_address) SYMBOL(sd_bus_set_bus_client)                     \
     SYMBOL(sd_bus_start) SYMBOL(sd_bus_close_unref) SYMBOL(sd_bus_get_fd)                           \
+    SYMBOL(sd_bus_get_n_queued_write)                                                               \
     SYMBOL(sd_bus_get_events) SYMBOL(sd_bus_get_timeout) SYMBOL(sd_bus_process)                     \
     SYMBOL(sd_bus_is_ready) SYMBOL(sd_bus_get_unique_name) SYMBOL(sd_bus_add_fallback)              \
     SYMBOL(sd_bus_object_vtable_format) SYMBOL(sd_bus_add_fallback_vtable)                          \
