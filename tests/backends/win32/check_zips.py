@@ -19,7 +19,7 @@ PROGRAMS = [("Pagewise", "Start Pagewise.exe."), ("Zidudazo", "Starten Sie Zidud
 
 check = Checks()
 for program, phrase in PROGRAMS:
-    path = os.path.join(BUILD, "zips", f"{program}-{VERSION}-win32.zip")
+    path = os.path.join(BUILD, "packages", f"{program}-{VERSION}-win32.zip")
     if not check(f"{program}: the zip {os.path.basename(path)} is made", os.path.exists(path)):
         continue
     with zipfile.ZipFile(path) as archive:
