@@ -55,7 +55,6 @@ OutFile "${OUTFILE}"
 !pragma warning disable 9100
 VIProductVersion "${FILE_VERSION}"
 VIAddVersionKey ProductName "${PROGRAM}"
-BrandingText "${PROGRAM} ${VERSION}"
 VIAddVersionKey CompanyName "${VENDOR}"
 VIAddVersionKey FileDescription "${PROGRAM} ${VERSION}"
 VIAddVersionKey FileVersion "${VERSION}"
