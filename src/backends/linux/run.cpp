@@ -2,7 +2,8 @@
 // backends; nothing includes it: the Linux build links it as the programs' form::run.
 //
 // A native window on a Wayland compositor where the session has one, an X11 window otherwise (or
-// where the compositor cannot be used).
+// where the compositor cannot be used: one that is not there goes unsaid, one that took the
+// connection and failed it is told in one line).
 #include "backends/wayland/connection.h"
 #include "backends/wayland/run.h"
 #include "backends/x11/run.h"
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 namespace form {
 
@@ -23,7 +25,8 @@ int run(Form& form, const ProgramIdentity& identity)
     std::signal(SIGPIPE, SIG_IGN);
     auto status = [](const SessionEnd& end) { return end.kind == SessionEnd::Kind::Closed ? 0 : 1; };
     if (wayland::Connection::session_offers_wayland()) {
-        SessionEnd end = wayland::run(form, identity);
+        bool reached = false;
+        SessionEnd end = wayland::run(form, identity, reached);
         if (end.kind != SessionEnd::Kind::Unavailable)
             return status(end);
         const char* display = std::getenv("DISPLAY");
@@ -32,6 +35,8 @@ int run(Form& form, const ProgramIdentity& identity)
             report_failure(identity.name, end.message);
             return 1;
         }
+        if (reached)
+            report_failure(identity.name, end.message + "; the window opens on X display \"" + display + "\" instead");
     }
     return status(x11::run(form, identity));
 }

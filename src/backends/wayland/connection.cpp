@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -19,6 +21,28 @@ namespace form::wayland {
 namespace {
 
 constexpr std::uint32_t left_button = 0x110; // BTN_LEFT of the kernel's input codes
+
+// What the client library says of a failure, which it would otherwise print on stderr itself
+// ("error: XDG_RUNTIME_DIR is invalid or not set in the environment."): the program says it in
+// its own one line. Only the last is kept, as the one that came with the failure; the library
+// logs only where something has gone wrong, and only on the thread that runs the connection.
+std::string library_words;
+
+void keep_library_words(const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string_view words(text);
+    for (std::string_view prefix : { "error: ", "warning: " })
+        if (words.starts_with(prefix))
+            words.remove_prefix(prefix.size());
+    while (!words.empty() && (words.back() == '\n' || words.back() == '.'))
+        words.remove_suffix(1);
+    library_words = words;
+}
+
+// ": <the library's words>", or nothing where it said none.
+std::string because() { return library_words.empty() ? std::string() : ": " + std::exchange(library_words, {}); }
 
 template<class T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface, std::uint32_t offered,
@@ -136,43 +160,61 @@ Connection::Connection()
     m_name = name && *name ? name : "wayland-0";
     if (const posix::LoadedLibrary& client = posix::load_library<WaylandClient>(); !client.loaded)
         throw CompositorError(client.failure);
+    wl_log_set_handler_client(keep_library_words);
+    library_words.clear();
     m_display = wl_display_connect(nullptr);
     if (!m_display)
-        throw CompositorError("cannot connect to the Wayland compositor \"" + m_name + "\"");
-    static constexpr wl_registry_listener registry_listener { .global = global, .global_remove = global_remove };
-    m_registry = wl_display_get_registry(m_display);
-    wl_registry_add_listener(m_registry, &registry_listener, this);
-    roundtrip(); // the globals
-    if (!m_compositor || !m_shm || !m_wm_base)
-        throw CompositorError("the Wayland compositor \"" + m_name + "\" offers no shared-memory desktop windows");
-    roundtrip(); // the outputs' scales and the seat's capabilities
+        throw CompositorError("cannot connect to the Wayland compositor \"" + m_name + "\"" + because());
+    // From here on a socket has taken the connection, so a failure is the compositor's. The
+    // destructor does not run for a constructor that throws: the connection is closed here,
+    // before the caller tries another display.
+    try {
+        // One deadline for both round trips: a peer that trickles bytes must not earn more time.
+        const std::uint64_t deadline = posix::Waiter::now_usec() + start_limit_usec;
+        static constexpr wl_registry_listener registry_listener { .global = global, .global_remove = global_remove };
+        m_registry = wl_display_get_registry(m_display);
+        wl_registry_add_listener(m_registry, &registry_listener, this);
+        roundtrip_by(deadline); // the globals
+        if (!m_compositor || !m_shm || !m_wm_base)
+            throw CompositorError("the Wayland compositor \"" + m_name + "\" offers no shared-memory desktop windows");
+        roundtrip_by(deadline); // the outputs' scales and the seat's capabilities
+    } catch (const CompositorError& error) {
+        disconnect();
+        throw UnusableCompositor(error.what());
+    } catch (...) {
+        disconnect();
+        throw;
+    }
 }
 
-Connection::~Connection()
+Connection::~Connection() { disconnect(); }
+
+void Connection::disconnect() noexcept
 {
     if (m_pointer)
-        wl_pointer_release(m_pointer);
+        wl_pointer_release(std::exchange(m_pointer, nullptr));
     if (m_seat)
-        wl_seat_destroy(m_seat);
+        wl_seat_destroy(std::exchange(m_seat, nullptr));
     for (auto& o : m_outputs)
         wl_output_destroy(o->output);
+    m_outputs.clear();
     if (m_viewporter)
-        wp_viewporter_destroy(m_viewporter);
+        wp_viewporter_destroy(std::exchange(m_viewporter, nullptr));
     if (m_fractional_scale_manager)
-        wp_fractional_scale_manager_v1_destroy(m_fractional_scale_manager);
+        wp_fractional_scale_manager_v1_destroy(std::exchange(m_fractional_scale_manager, nullptr));
     if (m_decoration_manager)
-        zxdg_decoration_manager_v1_destroy(m_decoration_manager);
+        zxdg_decoration_manager_v1_destroy(std::exchange(m_decoration_manager, nullptr));
     if (m_wm_base)
-        xdg_wm_base_destroy(m_wm_base);
+        xdg_wm_base_destroy(std::exchange(m_wm_base, nullptr));
     if (m_shm)
-        wl_shm_destroy(m_shm);
+        wl_shm_destroy(std::exchange(m_shm, nullptr));
     if (m_compositor)
-        wl_compositor_destroy(m_compositor);
+        wl_compositor_destroy(std::exchange(m_compositor, nullptr));
     if (m_registry)
-        wl_registry_destroy(m_registry);
+        wl_registry_destroy(std::exchange(m_registry, nullptr));
     if (m_display) {
         wl_display_flush(m_display);
-        wl_display_disconnect(m_display);
+        wl_display_disconnect(std::exchange(m_display, nullptr));
     }
 }
 
@@ -252,7 +294,7 @@ void Connection::lost()
         throw CompositorError("the Wayland compositor \"" + m_name + "\" refused a request ("
             + (interface ? interface->name : "unknown") + " error " + std::to_string(protocol_code) + ")");
     }
-    throw CompositorError("lost the connection to the Wayland compositor \"" + m_name + "\"");
+    throw CompositorError("lost the connection to the Wayland compositor \"" + m_name + "\"" + because());
 }
 
 void Connection::rethrow_pending()
@@ -261,7 +303,7 @@ void Connection::rethrow_pending()
         std::rethrow_exception(std::exchange(m_pending_error, nullptr));
 }
 
-void Connection::dispatch(posix::Waiter& waiter)
+void Connection::dispatch(posix::Waiter& waiter, std::optional<std::uint64_t> deadline)
 {
     // Events already queued are run without waiting.
     if (wl_display_prepare_read(m_display) != 0) {
@@ -278,7 +320,12 @@ void Connection::dispatch(posix::Waiter& waiter)
     // The read prepared above is either done or cancelled, whatever the wait runs or throws.
     const int fd = wl_display_get_fd(m_display);
     bool readable = false;
-    waiter.add(fd, POLLIN, [&readable](short revents) { readable = revents & (POLLIN | POLLHUP | POLLERR); });
+    waiter.add(
+        fd,
+        [deadline] {
+            return posix::Waiter::Interest { POLLIN, deadline };
+        },
+        [&readable](short revents) { readable = revents & (POLLIN | POLLHUP | POLLERR); });
     struct Unwatch {
         posix::Waiter& waiter;
         int fd;
@@ -290,7 +337,8 @@ void Connection::dispatch(posix::Waiter& waiter)
                 wl_display_cancel_read(cancel);
         }
     } unwatch { waiter, fd, m_display };
-    // Blocks until the compositor or another descriptor has something: nothing to do idle.
+    // Blocks until the compositor or another descriptor has something, or the deadline has
+    // come: nothing to do idle.
     waiter.wait();
     unwatch.cancel = nullptr;
     if (readable) {
@@ -303,11 +351,26 @@ void Connection::dispatch(posix::Waiter& waiter)
     rethrow_pending();
 }
 
-void Connection::roundtrip()
+void Connection::roundtrip_by(std::uint64_t deadline)
 {
-    if (wl_display_roundtrip(m_display) < 0)
-        lost();
-    rethrow_pending();
+    // Not the client library's own round trip, which waits without a limit: a peer that took
+    // the connection and says nothing, or bytes that never make a whole message, would hold the
+    // start for ever.
+    bool done = false;
+    static constexpr wl_callback_listener answered { .done
+        = [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; } };
+    struct Callback {
+        wl_callback* callback;
+        ~Callback() { wl_callback_destroy(callback); }
+    } sync { wl_display_sync(m_display) };
+    wl_callback_add_listener(sync.callback, &answered, &done);
+    posix::Waiter waiter;
+    while (!done) {
+        if (posix::Waiter::now_usec() >= deadline)
+            throw CompositorError("the Wayland compositor \"" + m_name + "\" did not answer within "
+                + std::to_string(start_limit_usec / 1000000) + " s");
+        dispatch(waiter, deadline);
+    }
 }
 
 void Connection::flush()

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ namespace form::wayland {
 class CompositorError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A socket took the connection and then did not serve as a compositor: it said nothing within
+// the start's limit, nothing the client library could read, or lacked what the window needs.
+// Unlike a compositor that is not there at all, worth a line where the program goes on without.
+class UnusableCompositor : public CompositorError {
+public:
+    using CompositorError::CompositorError;
 };
 
 // What the pointer does over a surface, in the surface's logical coordinates.
@@ -48,7 +57,10 @@ public:
     // Whether the session offers a compositor: the platform's own variables, nothing else.
     static bool session_offers_wayland();
 
-    Connection(); // throws CompositorError when there is no compositor to talk to
+    // Throws CompositorError when there is no compositor to talk to, UnusableCompositor when
+    // what took the connection cannot serve as one (it has not told its globals within
+    // start_limit_usec, say), which is closed again then.
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -70,9 +82,13 @@ public:
     // Blocks in `waiter` until the compositor sends something or another of its descriptors is
     // served, and runs the listeners: one wait for the compositor and whatever else the loop
     // serves. Throws CompositorError when the connection is lost, or what a listener raised.
-    void dispatch(posix::Waiter& waiter);
-    void roundtrip();
+    // With a deadline (Waiter::now_usec's clock) it returns by then at the latest.
+    void dispatch(posix::Waiter& waiter, std::optional<std::uint64_t> deadline = std::nullopt);
     void flush();
+
+    // What a compositor may take to tell its globals, the outputs' scales and the seat's
+    // capabilities: two round trips, each a few milliseconds even on a loaded machine.
+    static constexpr std::uint64_t start_limit_usec = 1000000;
 
     // Runs a listener's body; keeps what it throws for dispatch().
     template<class F> void guarded(F&& body) noexcept
@@ -92,6 +108,9 @@ private:
     static void global_remove(void* data, wl_registry* registry, std::uint32_t name);
     static void seat_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
     void outputs_changed();
+    // Until the compositor has answered every request so far, or throws at `deadline`.
+    void roundtrip_by(std::uint64_t deadline);
+    void disconnect() noexcept;
     [[noreturn]] void lost();
     void rethrow_pending();
 

@@ -33,11 +33,14 @@ public:
 
 } // namespace
 
-SessionEnd run(Form& form, const ProgramIdentity& identity)
+SessionEnd run(Form& form, const ProgramIdentity& identity, bool& reached)
 {
     std::optional<Connection> connection;
     try {
         connection.emplace();
+    } catch (const UnusableCompositor& error) {
+        reached = true;
+        return SessionEnd::unavailable(error.what());
     } catch (const CompositorError& error) {
         return SessionEnd::unavailable(error.what());
     }

@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""A socket where a Wayland compositor would be, that accepts and then does not speak Wayland.
+
+Usage: fake_wayland.py SOCKET_PATH MODE LOG
+MODE is what it does with each connection:
+  silent   says nothing and keeps the connection open
+  garbage  sends 4 KiB of random bytes once, then nothing (the same bytes every run)
+  text     sends a few lines of text (what a server of another protocol would say), then nothing
+  trickle  sends one random byte every half second, for as long as the connection lasts (the
+           same bytes every run)
+  malformed sends one whole message that no client can read (an event the display object does
+           not have), then nothing
+It reads and drops whatever the client sends. LOG gets one line per event, written at once:
+"listening" once the socket accepts, "accepted N" and "closed N" for the Nth connection, the
+latter once the client has closed its end (so no descriptor of the client's refers to it any
+more). It runs until killed (TERM), then removes the socket.
+"""
+import os
+import random
+import select
+import signal
+import socket
+import struct
+import sys
+import time
+
+path, mode, log_path = sys.argv[1], sys.argv[2], sys.argv[3]
+if mode not in ("silent", "garbage", "text", "trickle", "malformed"):
+    sys.exit(f"fake_wayland.py: no such mode: {mode}")
+
+log = open(log_path, "a", buffering=1)
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+
+listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+if os.path.exists(path):
+    os.unlink(path)
+listener.bind(path)
+listener.listen(8)
+log.write("listening\n")
+
+# Object 1 (the display), event 7 of its 2, eight bytes long: the header alone.
+MALFORMED = struct.pack("=II", 1, (8 << 16) | 7)
+TEXT = b"HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\n\r\nthis is not a compositor\r\n"
+connections = {}  # socket -> its number
+next_trickle = {}  # socket -> when its next byte is due
+# Random, but the same for every connection, so that what the client makes of them is too.
+noise = {}  # socket -> its random bytes
+count = 0
+
+
+def close(conn):
+    log.write(f"closed {connections.pop(conn)}\n")
+    next_trickle.pop(conn, None)
+    noise.pop(conn, None)
+    conn.close()
+
+
+try:
+    while True:
+        now = time.monotonic()
+        timeout = max(0.0, min(next_trickle.values()) - now) if next_trickle else None
+        readable, _, _ = select.select([listener, *connections], [], [], timeout)
+        for conn in readable:
+            if conn is listener:
+                conn, _ = listener.accept()
+                count += 1
+                connections[conn] = count
+                noise[conn] = random.Random(1)
+                log.write(f"accepted {count}\n")
+                try:
+                    if mode == "garbage":
+                        conn.sendall(noise[conn].randbytes(4096))
+                    elif mode == "text":
+                        conn.sendall(TEXT)
+                    elif mode == "malformed":
+                        conn.sendall(MALFORMED)
+                    elif mode == "trickle":
+                        next_trickle[conn] = time.monotonic()
+                except OSError:
+                    close(conn)
+                continue
+            try:
+                data = conn.recv(65536)
+            except OSError:
+                data = b""
+            if not data:
+                close(conn)
+        now = time.monotonic()
+        for conn, due in list(next_trickle.items()):
+            if due <= now:
+                try:
+                    conn.send(noise[conn].randbytes(1))
+                    next_trickle[conn] = now + 0.5
+                except OSError:
+                    close(conn)
+finally:
+    os.unlink(path)
