@@ -1,12 +1,14 @@
 #!/bin/bash
 # The libraries the program loads only when it needs them, when they cannot be used: without
 # pixman the picture is scaled all the same and one line says so, and so is it reduced without the
-# JPEG decoder; without FreeType the program cannot draw its text, and without libxcb or
-# libxcb-shm it cannot use the display: each ends the start with one line that names the
-# library, and status 1.
-#   system_libraries_test.sh PAGEWISE
+# JPEG decoder; without libxcb-shm the window is drawn without shared memory, as on a server
+# without the extension; without FreeType the program cannot draw its text, and without libxcb
+# it cannot use the display: each ends the start with one line that names the library, and
+# status 1.
+#   system_libraries_test.sh PAGEWISE PAGES_TOOL
 set -u
 english=$1
+pages_tool=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/xserver.sh"
 . "$here/../support/checks.sh"
@@ -46,6 +48,23 @@ stop_process "$pid"
 opens_without "JPEG decoder" libturbojpeg.so.0 tj 72 "the picture is reduced from the pixels decoded at build time"
 stop_process "$pid"
 
+# Without libxcb-shm the server has the extension but the program cannot ask for it: every
+# frame goes in plain requests, the same pixels.
+shows_rendered() { # name, page
+    "$pages_tool" --edition en --page "$2" --png "$work_dir/rendered-$1.png" &&
+        window_shows "$window" "$work_dir/$1.png" "$work_dir/rendered-$1.png"
+}
+opens_without libxcb-shm libxcb-shm.so.0 xcb_shm_ 96 "the window is drawn without shared memory"
+# Without a window a screenshot would wait for a click on the screen.
+if [ -n "$window" ]; then
+    check "... the start-up page as rendered" shows_rendered no-shm-start start-up
+    check "... with no shared memory segment" sh -c "! grep -q SYSV /proc/$pid/maps"
+    xdotool mousemove --window "$window" 258 24 click 1
+    check "... a click on Interface shows its page as rendered" shows_rendered no-shm-interface "Interface 1"
+    check "... and still one line on stderr" [ "$(wc -l <"$work_dir/stderr")" -eq 1 ]
+fi
+stop_process "$pid"
+
 # The program ends at start, with status 1 and one line: "Pagewise: <the loader's words>".
 ends_at_start_without() { # what, soname, the prefix of its functions' names
     local what=$1 soname=$2 prefix=$3
@@ -68,8 +87,7 @@ ends_at_start_without() { # what, soname, the prefix of its functions' names
 # A density whose glyphs the program does not carry, so that FreeType draws them.
 echo "Xft.dpi: 100" | xrdb -load
 ends_at_start_without FreeType libfreetype.so.6 FT_
-# The display's own libraries, loaded at connect.
+# The display's own library, loaded at connect.
 ends_at_start_without libxcb libxcb.so.1 xcb_
-ends_at_start_without libxcb-shm libxcb-shm.so.0 xcb_shm_
 
 checks_summary

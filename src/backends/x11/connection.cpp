@@ -41,9 +41,10 @@ Connection::Connection()
         m_visual = screen_visual(m_connection, m_screen);
         // Asked now, answered with the first reply the program waits for (the density): the
         // window's scratch and its puts then need no round trips of their own to learn them.
-        // The shared-memory extension's id is libxcb-shm's, loaded here: it may be missing.
-        posix::load_required<XcbShm>();
-        xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
+        // The shared-memory extension's id is libxcb-shm's, loaded here: without it the frame
+        // goes in plain requests, as to a server that lacks the extension.
+        if (posix::load_optional<XcbShm>("the window is drawn without shared memory"))
+            xcb_prefetch_extension_data(m_connection, &xcb_shm_id);
         xcb_prefetch_extension_data(m_connection, &xcb_big_requests_id);
     } catch (...) {
         xcb_disconnect(m_connection);

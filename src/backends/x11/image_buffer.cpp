@@ -14,7 +14,10 @@ bool ImageBuffer::server_has_shm(xcb_connection_t* connection)
 {
     // The extension being there is enough, and costs no round trip of its own (the connection
     // asked for it with its first request): every version attaches and puts, and a server that
-    // cannot reach our memory fails the attach, which is checked.
+    // cannot reach our memory fails the attach, which is checked. Without libxcb-shm the
+    // extension's id is not there to ask for (nor its requests to send).
+    if (!xcb_shm_id)
+        return false;
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
     return extension && extension->present;
 }

@@ -11,8 +11,9 @@
 // and what they bring). The backend calls xcb's functions by the names its headers give them:
 // within form::x11 each of these names is the loaded library's function, and `&xcb_shm_id` the
 // loaded library's extension id, so nothing is linked against either library. Connection loads
-// both before its first call: a library that cannot be loaded ends the start there, with the
-// loader's words, through the one failure report, as a display that cannot be opened does.
+// both before its first call: where libxcb cannot be loaded the start ends there, with the
+// loader's words, through the one failure report, as a display that cannot be opened does;
+// without libxcb-shm the window draws as on a server without the extension, and one line says so.
 namespace form::x11 {
 
 // clang-format off
