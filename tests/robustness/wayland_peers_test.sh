@@ -1,7 +1,8 @@
 #!/bin/bash
 # What stands where the Wayland compositor should be never stops the start. A socket that takes
 # the connection and then does not speak Wayland (tests/support/fake_wayland.py: it says
-# nothing, sends random bytes, text, a byte every half second, or a message no client can read):
+# nothing, sends random bytes, text, a byte every half second, or a message no client can read),
+# or one that accepts nothing and whose queue is full, where a blocking connect would wait:
 # with an X display the window opens there, as rendered, holds (tests/support/window_holds.sh)
 # and keeps no descriptor to that socket, and one line says why it is not on the compositor;
 # without one the program ends within the bound with status 1 and one line. A session whose
@@ -60,15 +61,16 @@ ends_alone() { # what, pattern, environment...
 }
 
 # What each peer's connection comes to: the client library waits for a whole message that never
-# comes, or reads one it cannot make sense of and gives up.
+# comes, or reads one it cannot make sense of and gives up; or there is no connection at all.
 reason_of()
 {
     case $1 in
+    full) echo "the Wayland compositor \"fake-$1\" accepts no connections: its socket's queue is full" ;;
     malformed) echo "lost the connection to the Wayland compositor \"fake-$1\": interface 'wl_display' has no event 7" ;;
     *) echo "the Wayland compositor \"fake-$1\" did not answer within 1 s" ;;
     esac
 }
-for mode in silent garbage text trickle malformed; do
+for mode in silent garbage text trickle malformed full; do
     socket=$runtime/fake-$mode
     reason=$(reason_of "$mode")
     : >"$work_dir/fake-$mode.log"
@@ -83,7 +85,8 @@ for mode in silent garbage text trickle malformed; do
     pid=$!
     track_pid "$pid"
     if holds_first_frame "$mode" "$pid" "$work_dir/start-up.png"; then
-        check "$mode: the program did connect to it" grep -qx "accepted 1" "$work_dir/fake-$mode.log"
+        [ "$mode" = full ] ||
+            check "$mode: the program did connect to it" grep -qx "accepted 1" "$work_dir/fake-$mode.log"
         left=$(descriptors_to "$pid" "$socket")
         check "$mode: no descriptor to it stays open (${left:-none})" [ -z "$left" ]
         check "$mode: one line says why the window is on X11 ($(said "$work_dir/$mode-stderr"))" \

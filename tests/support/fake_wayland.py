@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""A socket where a Wayland compositor would be, that accepts and then does not speak Wayland.
+"""A socket where a Wayland compositor would be, that accepts and then does not speak Wayland, or
+accepts nothing at all.
 
 Usage: fake_wayland.py SOCKET_PATH MODE LOG
 MODE is what it does with each connection:
@@ -10,8 +11,10 @@ MODE is what it does with each connection:
            same bytes every run)
   malformed sends one whole message that no client can read (an event the display object does
            not have), then nothing
+  full     accepts nothing: its queue of connections waiting to be accepted is filled with its
+           own, so that a client's connect finds it full (where a blocking connect waits)
 It reads and drops whatever the client sends. LOG gets one line per event, written at once:
-"listening" once the socket accepts, "accepted N" and "closed N" for the Nth connection, the
+"listening" once the socket accepts (for full, once its queue is full), "accepted N" and "closed N" for the Nth connection, the
 latter once the client has closed its end (so no descriptor of the client's refers to it any
 more). It runs until killed (TERM), then removes the socket.
 """
@@ -25,7 +28,7 @@ import sys
 import time
 
 path, mode, log_path = sys.argv[1], sys.argv[2], sys.argv[3]
-if mode not in ("silent", "garbage", "text", "trickle", "malformed"):
+if mode not in ("silent", "garbage", "text", "trickle", "malformed", "full"):
     sys.exit(f"fake_wayland.py: no such mode: {mode}")
 
 log = open(log_path, "a", buffering=1)
@@ -35,6 +38,24 @@ listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 if os.path.exists(path):
     os.unlink(path)
 listener.bind(path)
+if mode == "full":
+    # The smallest queue, filled until a connect that does not wait is refused for want of room.
+    listener.listen(0)
+    waiting = []
+    while True:
+        own = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM | socket.SOCK_NONBLOCK)
+        try:
+            own.connect(path)
+        except BlockingIOError:
+            own.close()
+            break
+        waiting.append(own)
+    log.write("listening\n")
+    try:
+        while True:
+            signal.pause()
+    finally:
+        os.unlink(path)
 listener.listen(8)
 log.write("listening\n")
 

@@ -20,7 +20,7 @@ namespace form::wayland {
 #define PAGEWISE_WAYLAND_CLIENT_SYMBOLS(SYMBOL, OPTIONAL)                                           \
     SYMBOL(wl_proxy_marshal_flags) SYMBOL(wl_proxy_destroy) SYMBOL(wl_proxy_add_listener)           \
     SYMBOL(wl_proxy_set_user_data) SYMBOL(wl_proxy_get_user_data) SYMBOL(wl_proxy_get_version)      \
-    SYMBOL(wl_display_connect) SYMBOL(wl_display_disconnect) SYMBOL(wl_display_get_fd)              \
+    SYMBOL(wl_display_connect_to_fd) SYMBOL(wl_display_disconnect) SYMBOL(wl_display_get_fd)              \
     SYMBOL(wl_display_dispatch_pending) SYMBOL(wl_display_get_error)                                \
     SYMBOL(wl_display_get_protocol_error) SYMBOL(wl_display_flush) SYMBOL(wl_display_prepare_read)  \
     SYMBOL(wl_display_cancel_read) SYMBOL(wl_display_read_events) SYMBOL(wl_log_set_handler_client)

@@ -1,5 +1,6 @@
 #include "backends/wayland/connection.h"
 
+#include "backends/wayland/socket.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -23,9 +24,9 @@ namespace {
 constexpr std::uint32_t left_button = 0x110; // BTN_LEFT of the kernel's input codes
 
 // What the client library says of a failure, which it would otherwise print on stderr itself
-// ("error: XDG_RUNTIME_DIR is invalid or not set in the environment."): the program says it in
-// its own one line. Only the last is kept, as the one that came with the failure; the library
-// logs only where something has gone wrong, and only on the thread that runs the connection.
+// ("interface 'wl_display' has no event 7"): the program says it in its own one line. Only the
+// last is kept, as the one that came with the failure; the library logs only where something has
+// gone wrong, and only on the thread that runs the connection.
 std::string library_words;
 
 void keep_library_words(const char* format, va_list arguments)
@@ -162,7 +163,8 @@ Connection::Connection()
         throw CompositorError(client.failure);
     wl_log_set_handler_client(keep_library_words);
     library_words.clear();
-    m_display = wl_display_connect(nullptr);
+    // The library takes the descriptor: it closes it with the display, or at once should it fail.
+    m_display = wl_display_connect_to_fd(connect_to_compositor(m_name));
     if (!m_display)
         throw CompositorError("cannot connect to the Wayland compositor \"" + m_name + "\"" + because());
     // From here on a socket has taken the connection, so a failure is the compositor's. The

@@ -1,6 +1,8 @@
-// Which backend a session gets, and the arithmetic of output scales.
+// Which backend a session gets, where its compositor's socket is, and the arithmetic of output
+// scales.
 #include "backends/wayland/connection.h"
 #include "backends/wayland/scale.h"
+#include "backends/wayland/socket.h"
 #include "viewer/form1.h"
 #include "editions/text_set.h"
 
@@ -10,16 +12,23 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
+using form::wayland::CompositorError;
 using form::wayland::Connection;
 using form::wayland::Scale;
+using form::wayland::UnusableCompositor;
 
 // Sets the session's variables for one case and puts the old ones back afterwards.
 class Session {
@@ -101,6 +110,110 @@ TEST(BackendChoice, FollowsTheSessionsOwnVariables)
     }
     Session session;
     EXPECT_FALSE(Connection::session_offers_wayland()) << "no runtime directory";
+}
+
+// A socket at `path` that listens, with its queue of connections to accept filled where `full`.
+class Listener {
+public:
+    Listener(const std::string& path, bool full)
+    {
+        m_fds.push_back(socket(AF_UNIX, SOCK_STREAM, 0));
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        EXPECT_EQ(bind(m_fds[0], reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+        EXPECT_EQ(listen(m_fds[0], full ? 0 : 8), 0);
+        while (full) {
+            m_fds.push_back(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            full = connect(m_fds.back(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        }
+    }
+    ~Listener()
+    {
+        for (int fd : m_fds)
+            close(fd);
+    }
+
+private:
+    std::vector<int> m_fds;
+};
+
+enum class Outcome { connected, absent, unusable };
+
+// What connecting to `name` comes to, and the message where it fails; a descriptor it gets must be
+// non-blocking and closed on exec.
+std::pair<Outcome, std::string> connect_to(const std::string& name)
+{
+    try {
+        const int fd = form::wayland::connect_to_compositor(name);
+        EXPECT_TRUE(fcntl(fd, F_GETFL) & O_NONBLOCK) << name;
+        EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC) << name;
+        close(fd);
+        return { Outcome::connected, "" };
+    } catch (const UnusableCompositor& error) {
+        return { Outcome::unusable, error.what() };
+    } catch (const CompositorError& error) {
+        return { Outcome::absent, error.what() };
+    }
+}
+
+TEST(CompositorSocket, IsFoundWhereTheClientLibraryLooksAndNeverWaits)
+{
+    Session session;
+    RuntimeDir runtime;
+    const std::string dir = runtime.path.string();
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    // The longest path a socket address holds, 107 bytes and the terminator, and one more.
+    const std::string longest(107 - dir.size() - 1, 'w');
+    Listener listening(dir + "/listening", false);
+    Listener full(dir + "/full", true);
+    Listener at_the_limit(dir + "/" + longest, false);
+    runtime.listen_on("bound"); // bound, but nobody listens
+    const struct {
+        const char* runtime_dir; // nullptr: unset
+        std::string name;
+        Outcome outcome;
+        std::string message; // what it must contain
+    } cases[] = {
+        { dir.c_str(), "listening", Outcome::connected, "" },
+        { nullptr, dir + "/listening", Outcome::connected, "" },
+        { "relative", dir + "/listening", Outcome::connected, "" },
+        { dir.c_str(), longest, Outcome::connected, "" },
+        { dir.c_str(), "none", Outcome::absent, "" },
+        { dir.c_str(), longest + "w", Outcome::absent, "is longer than the 107 bytes a socket path may have" },
+        { nullptr, "listening", Outcome::absent, "XDG_RUNTIME_DIR is not set" },
+        { "relative", "listening", Outcome::absent, "XDG_RUNTIME_DIR \"relative\" is not an absolute path" },
+        { dir.c_str(), "bound", Outcome::unusable, "refused" },
+        { dir.c_str(), "full", Outcome::unusable, "accepts no connections: its socket's queue is full" },
+    };
+    for (const auto& c : cases) {
+        if (c.runtime_dir)
+            setenv("XDG_RUNTIME_DIR", c.runtime_dir, 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        const auto [outcome, message] = connect_to(c.name);
+        EXPECT_EQ(outcome, c.outcome) << c.name << " in " << (c.runtime_dir ? c.runtime_dir : "no directory");
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_NE(message.find(c.outcome == Outcome::connected ? "" : c.name), std::string::npos) << message;
+    }
+}
+
+TEST(CompositorSocket, AHandedDescriptorIsTakenAsItIs)
+{
+    Session session;
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    setenv("WAYLAND_SOCKET", std::to_string(pair[0]).c_str(), 1);
+    setenv("WAYLAND_DISPLAY", "/nowhere", 1);
+    EXPECT_EQ(form::wayland::connect_to_compositor("/nowhere"), pair[0]);
+    EXPECT_TRUE(fcntl(pair[0], F_GETFD) & FD_CLOEXEC);
+    EXPECT_EQ(std::getenv("WAYLAND_SOCKET"), nullptr) << "a program it starts must not take it too";
+    close(pair[0]);
+    close(pair[1]);
+    for (const char* number : { "3x", "-1", "99999999999", "1000000" }) {
+        setenv("WAYLAND_SOCKET", number, 1);
+        EXPECT_EQ(connect_to(".").first, Outcome::absent) << number;
+    }
 }
 
 TEST(OutputScale, DrawsAtTheMatchingDensity)
