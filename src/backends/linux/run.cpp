@@ -2,8 +2,8 @@
 // backends; nothing includes it: the Linux build links it as the programs' form::run.
 //
 // A native window on a Wayland compositor where the session has one, an X11 window otherwise (or
-// where the compositor cannot be used: one that is not there goes unsaid, one that took the
-// connection and failed it is told in one line).
+// where the compositor cannot be used: one that is not there goes unsaid, one whose socket is there
+// and refused the connection or failed it is told in one line).
 #include "backends/wayland/connection.h"
 #include "backends/wayland/run.h"
 #include "backends/x11/run.h"

@@ -25,9 +25,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A socket took the connection and then did not serve as a compositor: it said nothing within
-// the start's limit, nothing the client library could read, or lacked what the window needs.
-// Unlike a compositor that is not there at all, worth a line where the program goes on without.
+// A socket is there and does not serve as a compositor: it refused the connection or had no room
+// for it, or took it and then said nothing within the start's limit, nothing the client library
+// could read, or lacked what the window needs. Unlike a compositor that is not there at all,
+// worth a line where the program goes on without.
 class UnusableCompositor : public CompositorError {
 public:
     using CompositorError::CompositorError;
@@ -58,8 +59,8 @@ public:
     static bool session_offers_wayland();
 
     // Throws CompositorError when there is no compositor to talk to, UnusableCompositor when
-    // what took the connection cannot serve as one (it has not told its globals within
-    // start_limit_usec, say), which is closed again then.
+    // the socket there does not take the connection, or what took it cannot serve as one (it
+    // has not told its globals within start_limit_usec, say), which is closed again then.
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
