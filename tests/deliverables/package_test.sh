@@ -102,6 +102,12 @@ $expected"
         fail "appstreamcli compose rejects $package:
 $(cat "$work/compose.log")"
     fi
+    # A language the metainfo names without its share of translated texts is composed as 0 %,
+    # which a software centre shows as untranslated.
+    catalogue="$work/compose-$package/usr/share/swcatalog/xml/$package.xml.gz"
+    if ! zcat "$catalogue" | grep -q '<lang percentage="100">'; then
+        fail "$package: the composed data gives its language no 100 %: $(zcat "$catalogue" | grep '<lang')"
+    fi
 done
 checks_summary || exit 1
 echo "the three packages are clean"
