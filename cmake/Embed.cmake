@@ -1,7 +1,14 @@
 # Builds a file's bytes into a target as a C symbol pair NAME / NAME_end, through the
 # assembler's .incbin: no generated source that grows with the file, nothing read at run time.
+#   pagewise_embed(target symbol file [stem])
+# The assembler source is embedded_<stem>.S in the current build folder, the symbol's name unless
+# several targets there embed under one symbol.
 function(pagewise_embed target symbol file)
-    set(asm "${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.S")
+    set(stem ${symbol})
+    if(ARGC GREATER 3)
+        set(stem ${ARGV3})
+    endif()
+    set(asm "${CMAKE_CURRENT_BINARY_DIR}/embedded_${stem}.S")
     if(WIN32)
         set(section ".section .rdata,\"dr\"")
         set(trailer "")

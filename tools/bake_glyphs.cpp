@@ -1,9 +1,11 @@
-// Rasterises the built-in face with the program's own font engine, before there are baked glyphs
-// to take, and writes the glyphs as C++ tables for the program (backends/software/baked_glyphs.h):
-//   bake_glyphs OUTPUT.cpp
-// Baked are printable ASCII and every character of both editions' texts, at every size the
-// labels of the window and of the message box use, at the densities most screens have. The
-// output depends on nothing but the face and the texts: everything is written in sorted order.
+// Rasterises a face with the program's own font engine, before there are baked glyphs to take,
+// and writes the glyphs as C++ tables for the programs (backends/software/baked_glyphs.h):
+//   bake_glyphs FACE.ttf OUTPUT.cpp CHARACTERS...
+// FACE is the font the tables go with, the one built into the same program; baked are the
+// characters that the CHARACTERS files list (one code point in hex a line, as edition_characters
+// writes an edition's), at every size the labels of the window and of the message box use, at
+// the densities most screens have. The output depends on nothing but the face and the
+// characters: everything is written in sorted order.
 
 #include "backends/software/builtin_font.h"
 #include "backends/software/font_engine.h"
@@ -11,6 +13,9 @@
 #include "form/message_form.h"
 #include "form/utf8.h"
 #include "viewer/form1.h"
+
+#include <cstdint>
+#include <iterator>
 
 #include <filesystem>
 #include <fstream>
@@ -22,13 +27,22 @@
 #include <string>
 #include <vector>
 
+// The baker's built-in face is the one it is given: its engine, which has no baked tables in
+// front of FreeType (no_baked_glyphs.cpp), rasterises it as the program's engine would.
+namespace {
+std::vector<std::uint8_t> face;
+}
+
+std::span<const std::uint8_t> form::software::builtin_font() { return face; }
+
 namespace {
 
 using form::software::FontEngine;
 
 constexpr int densities[] = { 96, 120, 144, 192 };
 
-// Every font a label of the window or of the message box is designed with.
+// Every font a label of the window or of the message box is designed with; they are the same in
+// every edition, whose texts and two rectangles do not come into it.
 std::vector<form::FontSpec> label_fonts()
 {
     std::vector<form::FontSpec> fonts;
@@ -38,35 +52,23 @@ std::vector<form::FontSpec> label_fonts()
                 fonts.push_back(label->font());
         }
     };
-    for (const editions::TextSet* texts : { &editions::english, &editions::german }) {
-        viewer::Form1 window(*texts);
-        add(window.form());
-    }
+    viewer::Form1 window(editions::TextSet {});
+    add(window.form());
     add(*form::make_message_form({ u"", u"" }));
     return fonts;
 }
 
-std::set<char32_t> baked_characters()
+// The code points the files list, one in hex a line.
+std::set<char32_t> read_characters(const std::vector<std::string>& files)
 {
     std::set<char32_t> characters;
-    for (char32_t c = 0x20; c < 0x7f; ++c)
-        characters.insert(c);
-    auto add = [&characters](std::u16string_view text) {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            characters.insert(form::next_code_point(text, i));
-    };
-    for (const editions::TextSet* texts : { &editions::english, &editions::german }) {
-        add(texts->window_caption);
-        for (std::u16string_view caption : texts->topic_captions)
-            add(caption);
-        add(texts->next_caption);
-        add(texts->previous_caption);
-        add(texts->footer_caption);
-        add(texts->startup_body);
-        for (const editions::PageText& page : texts->pages) {
-            add(page.heading);
-            add(page.body);
-        }
+    for (const std::string& path : files) {
+        std::ifstream file(path);
+        std::string line;
+        while (std::getline(file, line))
+            characters.insert(static_cast<char32_t>(std::stoul(line, nullptr, 16)));
+        if (!file.eof())
+            throw std::runtime_error("cannot read " + path);
     }
     return characters;
 }
@@ -166,11 +168,19 @@ void write_tables(
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: bake_glyphs OUTPUT.cpp\n";
+    if (argc < 4) {
+        std::cerr << "usage: bake_glyphs FACE.ttf OUTPUT.cpp CHARACTERS...\n";
         return 2;
     }
-    std::set<char32_t> characters = baked_characters();
+    {
+        std::ifstream file(argv[1], std::ios::binary);
+        face.assign(std::istreambuf_iterator<char>(file), {});
+        if (!file || face.empty()) {
+            std::cerr << "bake_glyphs: cannot read " << argv[1] << "\n";
+            return 1;
+        }
+    }
+    std::set<char32_t> characters = read_characters({ argv + 3, argv + argc });
     std::vector<form::FontSpec> fonts = label_fonts();
 
     // Each size once, however many densities and point sizes come to it; engines by density.
@@ -199,7 +209,7 @@ int main(int argc, char** argv)
     std::ostringstream text;
     write_tables(text, glyph_of, sizes);
     // Written whole or not at all, so that a failed run leaves no tables for the next build.
-    std::filesystem::path output = argv[1];
+    std::filesystem::path output = argv[2];
     std::filesystem::path partial = output;
     partial += ".partial";
     {

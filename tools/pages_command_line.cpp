@@ -1,5 +1,6 @@
 #include "pages_command_line.h"
 
+#include "edition_list.h"
 #include "manual/page_catalogue.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 namespace tools {
 
 namespace {
-
-// The editions the tool can render, each found by its text set's language.
-constexpr std::array known_editions { &editions::english, &editions::german };
 
 // The densities a screen can have; the window takes the same bounds from Xft.dpi. Tenths are
 // what a fractional output scale comes to (150 % is 144 dpi, 115 % 110.4).
@@ -44,13 +42,8 @@ constexpr std::string_view what_to_do = "give one of --page NAME --png FILE, --s
 
 std::string in_quotes(std::string_view text) { return '"' + std::string(text) + '"'; }
 
-std::string edition_languages()
-{
-    std::string languages;
-    for (const editions::TextSet* texts : known_editions)
-        languages += (languages.empty() ? "" : ", ") + std::string(texts->language);
-    return languages;
-}
+// The editions the tool can render, by their codes in the table of editions.
+std::string edition_languages() { return edition_codes(", "); }
 
 // The pages are named alike in every edition.
 std::string page_names(const manual::PageCatalogue& catalogue)
@@ -67,7 +60,7 @@ std::string values_of(const Option& option)
     if (option.name == "--edition")
         return edition_languages();
     if (option.name == "--page")
-        return page_names(manual::PageCatalogue(*known_editions.front()));
+        return page_names(manual::PageCatalogue(*known_editions().front().texts));
     if (option.name == "--dpi")
         return std::to_string(lowest_dpi) + " to " + std::to_string(highest_dpi);
     std::string densities;
@@ -103,12 +96,12 @@ const Option* option_named(std::string_view name)
     return found == options.end() ? nullptr : &*found;
 }
 
-const editions::TextSet& edition_of(std::string_view language)
+const editions::TextSet& edition_of(std::string_view code)
 {
-    auto found = std::ranges::find(known_editions, language, &editions::TextSet::language);
-    if (found == known_editions.end())
-        throw BadArguments("unknown edition " + in_quotes(language) + "; editions: " + edition_languages());
-    return **found;
+    const Edition* found = edition_named(code);
+    if (!found)
+        throw BadArguments("unknown edition " + in_quotes(code) + "; editions: " + edition_languages());
+    return *found->texts;
 }
 
 // "110" or "110.4".

@@ -2,7 +2,8 @@
 """The menu entries and software-centre files: valid to the desktop's own validators, and
 agreeing with the programs they describe (command, icon, window class, desktop id).
 
-Usage: desktop_files_test.py PACKAGING_DIR PAGEWISE ZIDUDAZO
+Usage: desktop_files_test.py PACKAGING_BUILD_DIR PAGEWISE ZIDUDAZO
+(the files as the build makes them from packaging/ for each edition)
 """
 import json
 import os

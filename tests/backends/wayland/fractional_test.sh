@@ -107,7 +107,7 @@ for scale in 138 150 180 210 240; do
         [ "$destination $buffer_scale" = "639 478 1" ]
     if [ "$scale" = 138 ]; then
         check "title (got $title)" [ "$title" = Pagewise ]
-        check "app id is the desktop file's id (got $app_id)" [ -f "$here/../../../packaging/$app_id.desktop" ]
+        check "app id is the desktop file's id (got $app_id)" [ -f "$(dirname "$english")/../packaging/$app_id.desktop" ]
         check "fixed at 639x478 (got ${min_size/ /x} to ${max_size/ /x})" [ "$min_size $max_size" = "639 478 639 478" ]
     fi
     check "at $percent: the start-up screen as rendered at $(density $scale) dpi" \

@@ -126,7 +126,7 @@ run_program() { # binary, name, edition
     fi
     read_window "$pid"
     check "$name: title (got $title)" [ "$title" = Pagewise ]
-    check "$name: app id is the desktop file's id (got $app_id)" [ -f "$here/../../../packaging/$app_id.desktop" ]
+    check "$name: app id is the desktop file's id (got $app_id)" [ -f "$(dirname "$english")/../packaging/$app_id.desktop" ]
     check "$name: app id names the program (got $app_id)" [ "${app_id##*.}" = "$name" ]
     check "$name: 639x478 (got ${width}x$height)" [ "${width}x$height" = 639x478 ]
     check "$name: sway frames the window, so libdecor stays unloaded" eval '! grep -q libdecor "/proc/$pid/maps"'

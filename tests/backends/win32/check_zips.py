@@ -13,6 +13,9 @@ import zipfile
 from wine_window import Checks
 
 BUILD = sys.argv[1]
+# The project's licence, which each zip carries with Windows' line breaks.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "LICENSE"), "rb") as f:
+    LICENCE = f.read().replace(b"\n", b"\r\n")
 VERSION = "1.0.0.0"
 # program, a phrase its readme has in its language
 PROGRAMS = [("Pagewise", "Start Pagewise.exe."), ("Zidudazo", "Starten Sie Zidudazo.exe.")]
@@ -36,6 +39,7 @@ for program, phrase in PROGRAMS:
         for name, text in (("readme", readme), ("licence", licence)):
             check(f"{program}: the {name} is ASCII with CR LF line breaks",
                   text.isascii() and b"\r\n" in text and b"\n" not in text.replace(b"\r\n", b""))
+        check(f"{program}: the licence is the project's", licence == LICENCE)
         check(f"{program}: the readme is in its edition's language", phrase.encode() in readme)
         check(f"{program}: the readme names the version", VERSION.encode() in readme)
 
