@@ -139,10 +139,37 @@ function(pagewise_check_identity source)
     endif()
 endfunction()
 
-# The text set library pagewise_edition_<code>, from the row's texts. A text set is data only:
-# it is built without debug information, which would say no more than on which line of which
-# file each text was written, so that the same texts make the same program whether they come
-# from a C++ source or from a catalogue.
+# Builds into target the text set of the edition code that cmake/TextSetFromCatalogue.cmake writes
+# from the catalogue, with the edition's name, language and identity; the catalogue may be made
+# by the build itself. The source is named after the text set, as a C++ text set's file is.
+function(pagewise_text_set_from_catalogue target code catalogue)
+    pagewise_edition_row(${code})
+    pagewise_edition_identity(${code})
+    get_filename_component(name "${catalogue}" NAME)
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}/${EDITION_SYMBOL}.cpp")
+    set(script "${PROJECT_SOURCE_DIR}/cmake/TextSetFromCatalogue.cmake")
+    add_custom_command(OUTPUT "${source}"
+        COMMAND ${CMAKE_COMMAND} "-DCATALOGUE=${catalogue}" "-DOUTPUT=${source}" -DSYMBOL=${EDITION_SYMBOL}
+            "-DLANGUAGE=${IDENTITY_language}" "-DPROGRAM=${IDENTITY_InternalName}"
+            "-DCOMPANY_NAME=${IDENTITY_CompanyName}" "-DPRODUCT_NAME=${IDENTITY_ProductName}"
+            "-DFILE_VERSION=${IDENTITY_FileVersion}" "-DPRODUCT_VERSION=${IDENTITY_ProductVersion}" -P "${script}"
+        DEPENDS "${catalogue}" "${script}"
+        COMMENT "Writing the ${code} edition's text set from ${name}")
+    target_sources(${target} PRIVATE "${source}")
+    pagewise_text_set_options(${target})
+endfunction()
+
+# A text set is data only: it is built without debug information, which would say no more than on
+# which line of which file each text was written, so that the same texts make the same program
+# whether they come from a C++ source or from a catalogue.
+function(pagewise_text_set_options target)
+    target_link_libraries(${target} PUBLIC pagewise_editions)
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_options(${target} PRIVATE -g0)
+    endif()
+endfunction()
+
+# The text set library pagewise_edition_<code>, from the row's texts.
 function(pagewise_add_text_set code)
     pagewise_edition_row(${code})
     set(library pagewise_edition_${code})
@@ -150,12 +177,12 @@ function(pagewise_add_text_set code)
         pagewise_edition_identity(${code})
         pagewise_check_identity("${EDITION_TEXTS}")
         add_library(${library} STATIC "${EDITION_TEXTS}")
+        pagewise_text_set_options(${library})
+    elseif(EDITION_TEXTS_KIND STREQUAL "po")
+        add_library(${library} STATIC)
+        pagewise_text_set_from_catalogue(${library} ${code} "${EDITION_TEXTS}")
     else()
-        message(FATAL_ERROR "${EDITION_TEXTS}: texts from a catalogue are not built yet")
-    endif()
-    target_link_libraries(${library} PUBLIC pagewise_editions)
-    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-        target_compile_options(${library} PRIVATE -g0)
+        message(FATAL_ERROR "${EDITION_TEXTS}: pseudo-translated texts are not built yet")
     endif()
 endfunction()
 

@@ -33,12 +33,13 @@ constexpr std::array options {
     Option { "--sheet", "FILE", "write all thirteen pages at half size, each under its name, to the PNG file FILE",
         "the PNG file to write the pages to" },
     Option { "--json", "", "print every text the edition shows, as JSON", "" },
+    Option { "--po", "", "print every text the edition shows as a gettext catalogue that translates the English", "" },
     Option { "--check-fit", "", "list the texts that do not fit their labels at @ dpi", "" },
     Option { "--help", "", "print this help", "" },
     Option { "--version", "", "print the version", "" },
 };
 
-constexpr std::string_view what_to_do = "give one of --page NAME --png FILE, --sheet FILE, --json, --check-fit";
+constexpr std::string_view what_to_do = "give one of --page NAME --png FILE, --sheet FILE, --json, --po, --check-fit";
 
 std::string in_quotes(std::string_view text) { return '"' + std::string(text) + '"'; }
 
@@ -149,7 +150,7 @@ Request parse_command_line(const std::vector<std::string_view>& args)
             throw BadArguments(std::string(name) + " is given twice; give it once");
         given.push_back(name);
         if (option->value.empty()) {
-            (name == "--json" ? request.json : request.check_fit) = true;
+            (name == "--json" ? request.json : name == "--po" ? request.po : request.check_fit) = true;
             continue;
         }
         // An option in the value's place means that the value is missing: no page or file is
@@ -174,6 +175,8 @@ Request parse_command_line(const std::vector<std::string_view>& args)
         chosen.push_back("--sheet");
     if (request.json)
         chosen.push_back("--json");
+    if (request.po)
+        chosen.push_back("--po");
     if (request.check_fit)
         chosen.push_back("--check-fit");
     if (chosen.empty())
@@ -196,7 +199,7 @@ Request parse_command_line(const std::vector<std::string_view>& args)
 std::string help_text()
 {
     std::string text = "usage: pagewise-pages --edition LANGUAGE (--page NAME --png FILE [--dpi DPI] | --sheet FILE | "
-                       "--json | --check-fit)\n"
+                       "--json | --po | --check-fit)\n"
                        "       pagewise-pages --help | --version\n"
                        "Draws the manual's pages as the window shows them and prints the texts of an edition.\n";
     for (const Option& option : options) {

@@ -38,6 +38,7 @@ struct Request {
     std::optional<form::Density> density;
     std::optional<std::string> sheet;
     bool json = false;
+    bool po = false;
     bool check_fit = false;
 };
 

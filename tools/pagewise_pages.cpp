@@ -2,6 +2,8 @@
 // prints the page catalogue: for documentation, reviews and translators, in a package of its own.
 
 #include "catalogue_json.h"
+#include "catalogue_po.h"
+#include "edition_list.h"
 #include "pages_command_line.h"
 #include "page_render.h"
 #include "png_writer.h"
@@ -66,6 +68,11 @@ int main(int argc, char** argv)
         if (request.json) {
             const manual::PageCatalogue catalogue(*request.texts);
             std::cout << tools::catalogue_json(request.texts->language, *request.texts, catalogue);
+            return std::cout.flush() ? 0 : 1;
+        }
+        if (request.po) {
+            // The source language's texts are the ids that the catalogue translates.
+            std::cout << tools::catalogue_po(*tools::known_editions().front().texts, *request.texts);
             return std::cout.flush() ? 0 : 1;
         }
         if (request.check_fit)

@@ -108,7 +108,7 @@ for edition in ("en", "de"):
         failures.append(f"{edition} --check-fit: status {out.returncode}, {lines}")
 
 # --help: every option on a line of its own, on stdout, status 0; --version: the build's version.
-options = ["--edition", "--page", "--png", "--dpi", "--sheet", "--json", "--check-fit", "--help", "--version"]
+options = ["--edition", "--page", "--png", "--dpi", "--sheet", "--json", "--po", "--check-fit", "--help", "--version"]
 for args in (["--help"], ["--edition", "en", "--help"]):
     out = run(*args)
     listed = [line.split()[0] for line in out.stdout.decode().splitlines() if line.startswith("  --")]
@@ -124,7 +124,7 @@ absent = os.path.join(work, "absent.png")
 page = ["--edition", "en", "--page", "Welcome", "--png", absent]
 all_pages = "start-up, Welcome, Installation, Interface 1, Interface 2, Interface 3, Interface 4, " \
     "Quick Tips 1, Quick Tips 2, History 1, History 2, History 3, History 4, Credits"
-modes = "give one of --page NAME --png FILE, --sheet FILE, --json, --check-fit"
+modes = "give one of --page NAME --png FILE, --sheet FILE, --json, --po, --check-fit"
 densities = "give a density of 48 to 960 dpi with at most one decimal (110.4)"
 for args, said in (
         ([], "no edition; give --edition with one of en, de"),
