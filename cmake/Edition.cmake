@@ -51,8 +51,10 @@ function(pagewise_edition code language name program class desktop_id texts)
         set(texts "${PAGEWISE_TEXTS_${code}}")
     endif()
     if(texts MATCHES "^pseudo:(.+)$")
-        if(NOT CMAKE_MATCH_1 IN_LIST known)
-            message(FATAL_ERROR "pagewise_edition(${code}): ${texts} names no edition above it")
+        # Made with the page tool, which has the shipped editions.
+        get_property(source_test GLOBAL PROPERTY PAGEWISE_EDITION_${CMAKE_MATCH_1}_TEST)
+        if(NOT CMAKE_MATCH_1 IN_LIST known OR source_test)
+            message(FATAL_ERROR "pagewise_edition(${code}): ${texts} names no shipped edition above it")
         endif()
     else()
         get_filename_component(texts "${texts}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_LIST_DIR}")
@@ -153,7 +155,7 @@ function(pagewise_text_set_from_catalogue target code catalogue)
             "-DLANGUAGE=${IDENTITY_language}" "-DPROGRAM=${IDENTITY_InternalName}"
             "-DCOMPANY_NAME=${IDENTITY_CompanyName}" "-DPRODUCT_NAME=${IDENTITY_ProductName}"
             "-DFILE_VERSION=${IDENTITY_FileVersion}" "-DPRODUCT_VERSION=${IDENTITY_ProductVersion}" -P "${script}"
-        DEPENDS "${catalogue}" "${script}"
+        DEPENDS "${catalogue}" "${script}" "${PROJECT_SOURCE_DIR}/cmake/Catalogue.cmake"
         COMMENT "Writing the ${code} edition's text set from ${name}")
     target_sources(${target} PRIVATE "${source}")
     pagewise_text_set_options(${target})
@@ -182,7 +184,22 @@ function(pagewise_add_text_set code)
         add_library(${library} STATIC)
         pagewise_text_set_from_catalogue(${library} ${code} "${EDITION_TEXTS}")
     else()
-        message(FATAL_ERROR "${EDITION_TEXTS}: pseudo-translated texts are not built yet")
+        # The source edition's catalogue, as the page tool writes it, pseudo-translated.
+        string(REGEX REPLACE "^pseudo:" "" source "${EDITION_TEXTS}")
+        set(dir "${CMAKE_CURRENT_BINARY_DIR}/${library}")
+        set(script "${PROJECT_SOURCE_DIR}/cmake/PseudoCatalogue.cmake")
+        add_custom_command(OUTPUT "${dir}/${source}.po"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+            COMMAND pagewise-pages --edition ${source} --po > "${dir}/${source}.po"
+            DEPENDS pagewise-pages
+            COMMENT "Writing the ${source} edition's catalogue")
+        add_custom_command(OUTPUT "${dir}/${code}.po"
+            COMMAND ${CMAKE_COMMAND} "-DSOURCE=${dir}/${source}.po" "-DOUTPUT=${dir}/${code}.po"
+                "-DLANGUAGE=${EDITION_LANGUAGE}" -P "${script}"
+            DEPENDS "${dir}/${source}.po" "${script}" "${PROJECT_SOURCE_DIR}/cmake/Catalogue.cmake"
+            COMMENT "Pseudo-translating the ${source} edition's catalogue")
+        add_library(${library} STATIC)
+        pagewise_text_set_from_catalogue(${library} ${code} "${dir}/${code}.po")
     endif()
 endfunction()
 

@@ -31,3 +31,6 @@ set(PAGEWISE_PRODUCT_VERSION "1.00")
 #                code  language  name     program     class       desktop id                     texts
 pagewise_edition(en    en        English  Pagewise    pagewise    io.github.pagewise.Pagewise    en/english.cpp)
 pagewise_edition(de    de        German   Zidudazo    zidudazo    io.github.pagewise.Zidudazo    de/german.cpp)
+
+# For the tests: every English text pseudo-translated, longer and accented, in the English places.
+pagewise_edition(qps   qps-ploc  Pseudo   Pseudowise  pseudowise  io.github.pagewise.Pseudowise  pseudo:en TEST)
