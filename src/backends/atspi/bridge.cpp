@@ -1,6 +1,7 @@
 #include "backends/atspi/bridge.h"
 
 #include "backends/atspi/sd_bus_library.h"
+#include "backends/posix/system_library.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -26,32 +27,45 @@ Bridge::~Bridge()
         m_waiter.remove(m_session->fd());
 }
 
+namespace {
+
+constexpr const char* without_screen_readers = "screen readers cannot reach the window";
+
+} // namespace
+
 void Bridge::start()
 {
     if (m_session)
         return;
     // Screen readers switch the status on and off while the program runs; the bus launcher
     // itself may start later or go away.
+    std::string failure;
     m_session = SessionBus::connect({
-        .status = [this](bool enabled) { on_status(enabled); },
-        .address = [this](std::string address) { on_address(address); },
-        .status_changed = [this] { m_session->query_status(); },
-        .launcher_changed =
-            [this](bool owned) {
-                if (!owned)
-                    leave();
-                m_session->query_status();
-            },
-    });
-    if (!m_session)
+                                        .status = [this](bool enabled) { on_status(enabled); },
+                                        .address = [this](std::string address) { on_address(address); },
+                                        .status_changed = [this] { m_session->query_status(); },
+                                        .launcher_changed =
+                                            [this](bool owned) {
+                                                if (!owned)
+                                                    leave();
+                                                m_session->query_status();
+                                            },
+                                    },
+        failure);
+    if (!m_session) {
+        if (!failure.empty())
+            posix::report_doing_without(failure, without_screen_readers);
         return;
+    }
+    // Input left from a turn that reached its bound is served at once, after the display's.
     m_waiter.add(
         m_session->fd(),
         [this] {
-            return posix::Waiter::Interest { static_cast<short>(POLLIN | (m_session->wants_write() ? POLLOUT : 0)),
-                {} };
+            return posix::Waiter::Interest { m_session->events(),
+                m_session->has_work() ? std::optional<std::uint64_t>(0) : std::nullopt };
         },
         [this](short) { serve_session(); });
+    // Asked once the handshake is through, after the subscriptions to its changes.
     m_session->query_status();
 }
 
@@ -112,7 +126,9 @@ void Bridge::serve_session()
 {
     if (m_session->process())
         return;
-    // The session bus went away: nothing tells the status any more.
+    // The session bus went away or was given up: nothing tells the status any more.
+    if (!m_session->failure().empty())
+        posix::report_doing_without(m_session->failure(), without_screen_readers);
     leave();
     m_waiter.remove(m_session->fd());
     m_session.reset();

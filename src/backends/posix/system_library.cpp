@@ -40,11 +40,15 @@ void* find_symbol(void* library, const char* soname, const char* name, std::stri
 
 void close_library(void* library) { dlclose(library); }
 
-void report_missing(const std::string& failure, const char* without)
+} // namespace form::posix::detail
+
+namespace form::posix {
+
+void report_doing_without(const std::string& failure, const char* without)
 {
     // One call, so that the line reaches stderr whole.
     std::fprintf(stderr, "%s: %s; %s\n", program_invocation_short_name, failure.c_str(), without);
     std::fflush(stderr);
 }
 
-} // namespace form::posix::detail
+} // namespace form::posix

@@ -43,6 +43,10 @@ namespace form::posix {
 
 template<class Pointer> class Symbol;
 
+// "<program>: <failure>; <without>" on stderr, as one write: the line load_optional() writes,
+// and the one for anything else the program goes on without (a bus it gives up).
+void report_doing_without(const std::string& failure, const char* without);
+
 namespace detail {
 
 // The library's handle, or null with `failure` saying why in one line.
@@ -50,8 +54,6 @@ void* open_library(const char* soname, std::string& failure);
 // The symbol's address, or null with `failure` saying which one is missing.
 void* find_symbol(void* library, const char* soname, const char* name, std::string& failure);
 void close_library(void* library);
-// "<program>: <failure>; <without>" on stderr, as one write.
-void report_missing(const std::string& failure, const char* without);
 
 // What the loader sets a symbol with.
 struct Binder {
@@ -154,7 +156,7 @@ template<class Library> bool load_optional(const char* without)
     static const bool loaded = [without] {
         const LoadedLibrary& result = load_library<Library>();
         if (!result.loaded)
-            detail::report_missing(result.failure, without);
+            report_doing_without(result.failure, without);
         return result.loaded;
     }();
     return loaded;

@@ -12,6 +12,12 @@ namespace form::posix {
 // The program's one wait: every descriptor it follows (the display's connection, the buses of
 // assistive technology) joins it, and poll() blocks on all of them at once, with no time limit
 // unless one of them has a deadline: idle, nothing wakes the program.
+//
+// Only the display's connection may hold the window up. Every other socket (the buses of
+// assistive technology) is non-blocking from the moment it is made and is served here in
+// bounded steps: so much read, so many messages handled, so much queued to send, each turn,
+// and a peer that breaks a bound is dropped. A peer that is merely slow or stopped is not given
+// up: waiting for it costs nothing, as nothing but this wait waits for it.
 class Waiter {
 public:
     // What a descriptor waits for now, asked before every wait.
