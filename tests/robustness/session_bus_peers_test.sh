@@ -84,6 +84,8 @@ kill -STOP "$session_pid"
 stopped_at=$(now_ms)
 start_beside "$DBUS_SESSION_BUS_ADDRESS" stopped-bus
 if holds_first_frame stopped-bus "$pid" "$work_dir/welcome.png"; then
+    first_rss=$held_rss_start
+    holds_click stopped-bus "$pid" "$work_dir/interface1.png" "$bound"
     left_ms=$((stopped_at + 2000 - $(now_ms)))
     [ "$left_ms" -le 0 ] || sleep "$((left_ms / 1000)).$(printf '%03d' $((left_ms % 1000)))"
     kill -CONT "$session_pid"
@@ -91,7 +93,11 @@ if holds_first_frame stopped-bus "$pid" "$work_dir/welcome.png"; then
     check "stopped-bus: once it goes on, the status is followed and the window is on the accessibility bus" \
         run_within 60 "a screen reader to find the program" /usr/bin/python3 "$here/../accessibility/atspi_client.py" \
         find Pagewise 45
-    holds_click_and_close stopped-bus "$pid" "$work_dir/stopped-bus.stderr" "$work_dir/interface1.png" "$bound"
+    # Joining loads the D-Bus library and builds the tree, more than the bound in a sanitizer
+    # build: what follows is held to it from there.
+    holds_first_frame stopped-bus-joined "$pid" "$work_dir/interface1.png"
+    echo "stopped-bus: click drawn in $held_drawn_ms ms while stopped; on the accessibility bus, RSS $first_rss -> $held_rss_start KiB"
+    holds_click_and_close stopped-bus-joined "$pid" "$work_dir/stopped-bus.stderr" "$work_dir/interface1.png" "$bound"
 fi
 kill -CONT "$session_pid" 2>/dev/null
 stop_session_bus

@@ -8,6 +8,10 @@
 #   holds_first_frame NAME PID START_PNG
 #       the window of PID appears and shows START_PNG (its start-up page); notes its resident
 #       memory then. Sets held_window
+#   holds_click NAME PID AFTER_PNG [BOUND_S]
+#       clicks the Interface topic caption and checks that the window shows AFTER_PNG within
+#       BOUND_S seconds (2 by default; the sanitizer builds pass 3): for a click while the peer
+#       misbehaves, before the one that holds_click_and_close begins with. Sets held_drawn_ms
 #   holds_click_and_close NAME PID STDERR AFTER_PNG [BOUND_S]
 #       clicks the Interface topic caption and checks that the window shows AFTER_PNG within
 #       BOUND_S seconds (2 by default; the sanitizer builds pass 3), that the resident memory
@@ -30,20 +34,29 @@ holds_first_frame()
     held_rss_start=$(held_rss_kib "$2")
 }
 
-holds_click_and_close()
+holds_click()
 {
-    local name=$1 pid=$2 stderr=$3 after=$4 bound=${5:-2}
+    local name=$1 after=$3 bound=${4:-2}
     [ -n "${held_window:-}" ] || return 1
-    local clicked drawn=false drawn_ms closed_ms rss lines status=0
+    local clicked drawn=false
     clicked=$(now_ms)
     xdotool mousemove --window "$held_window" 258 24 click 1
     if window_shows "$held_window" "$work_dir/$name-clicked.png" "$after" "$bound"; then
         drawn=true
-        drawn_ms=$(($(now_ms) - clicked))
+        held_drawn_ms=$(($(now_ms) - clicked))
     else
-        drawn_ms="more than $((bound * 1000))"
+        held_drawn_ms="more than $((bound * 1000))"
     fi
-    check "$name: the click is drawn within $bound s (in $drawn_ms ms)" $drawn
+    check "$name: the click is drawn within $bound s (in $held_drawn_ms ms)" $drawn
+}
+
+holds_click_and_close()
+{
+    local name=$1 pid=$2 stderr=$3 after=$4 bound=${5:-2}
+    [ -n "${held_window:-}" ] || return 1
+    local clicked drawn_ms closed_ms rss lines status=0
+    holds_click "$name" "$pid" "$after" "$bound"
+    drawn_ms=$held_drawn_ms
     rss=$(held_rss_kib "$pid")
     check "$name: memory within 2 MiB of the first frame's (${held_rss_start:-?} -> ${rss:-?} KiB)" \
         [ "${rss:-999999}" -le $((${held_rss_start:-0} + 2048)) ]

@@ -141,21 +141,21 @@ bool Reader::u32(std::uint32_t& v)
     return true;
 }
 
-bool Reader::string(std::string& v)
+bool Reader::string(std::string_view& v)
 {
     std::uint32_t n = 0;
     if (!u32(n) || n >= m_data.size() - m_at)
         return fail();
-    v.assign(m_data.substr(m_at, n));
+    v = m_data.substr(m_at, n);
     return take(std::size_t { n } + 1);
 }
 
-bool Reader::signature(std::string& v)
+bool Reader::signature(std::string_view& v)
 {
     std::uint8_t n = 0;
     if (!byte(n) || n >= m_data.size() - m_at)
         return fail();
-    v.assign(m_data.substr(m_at, n));
+    v = m_data.substr(m_at, n);
     return take(std::size_t { n } + 1);
 }
 
@@ -197,7 +197,7 @@ bool Reader::skip(std::string_view type, std::size_t& i, int depth)
         return byte(n) && take(std::size_t { n } + 1);
     }
     case 'v': {
-        std::string inner;
+        std::string_view inner;
         if (!signature(inner))
             return false;
         std::size_t j = 0;
@@ -256,11 +256,11 @@ bool parse(std::string_view data, Message& message)
     Reader fields(data.substr(0, fields_end), message.big_endian, 16);
     while (fields.at() < fields_end) {
         std::uint8_t code = 0;
-        std::string type;
+        std::string_view type;
         if (!fields.align(8) || !fields.byte(code) || !fields.signature(type))
             return false;
         // A field of a code or type not read here is stepped over, as the protocol asks.
-        std::string* text = nullptr;
+        std::string_view* text = nullptr;
         char expected = 's';
         switch (code) {
         case 1: text = &message.path, expected = 'o'; break;
@@ -295,7 +295,7 @@ bool status_enabled(std::string_view body, bool big_endian)
     Reader entries(body.substr(0, reader.at() + length), big_endian, reader.at());
     bool enabled = false;
     while (entries.at() < reader.at() + length) {
-        std::string key, type;
+        std::string_view key, type;
         if (!entries.align(8) || !entries.string(key) || !entries.signature(type))
             break;
         if (type != "b") {

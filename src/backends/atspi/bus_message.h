@@ -19,12 +19,13 @@ constexpr std::uint8_t method_call = 1, method_return = 2, error_reply = 3, sign
 // longer one is refused, which bounds what is held of a message while it arrives.
 constexpr std::size_t largest_message = 64 * 1024;
 
-// One incoming message; body points into the bytes it was parsed from.
+// One incoming message. Its strings and its body point into the bytes it was parsed from: a
+// flood of messages is read without allocating anything.
 struct Message {
     std::uint8_t type = 0;
     bool big_endian = false;
     std::uint32_t reply_serial = 0;
-    std::string path, interface, member, signature;
+    std::string_view path, interface, member, signature;
     std::string_view body;
 };
 
@@ -49,8 +50,9 @@ public:
     // Each returns false, and leaves the reader failed, where the bytes do not hold the value.
     bool byte(std::uint8_t& v);
     bool u32(std::uint32_t& v);
-    bool string(std::string& v);    // s and o
-    bool signature(std::string& v); // g
+    // A string (s, o) or a signature (g), pointing into the bytes read.
+    bool string(std::string_view& v);
+    bool signature(std::string_view& v);
     // Steps over one value of the single complete type `type` (a container as a whole).
     bool skip(std::string_view type);
     // An array's length, and its elements' start aligned to `element_alignment`; the end of

@@ -288,12 +288,12 @@ void SessionBus::handle(const bus::Message& message)
                 m_events.status(enabled);
         } else if (message.reply_serial == m_address_call) {
             m_address_call = 0;
-            std::string address;
+            std::string_view address;
             bus::Reader reader(message.body, message.big_endian);
             if (!ok || message.signature != "s" || !reader.string(address))
-                address.clear();
+                address = {};
             if (m_events.address)
-                m_events.address(address);
+                m_events.address(std::string(address));
         }
         return;
     }
@@ -302,7 +302,7 @@ void SessionBus::handle(const bus::Message& message)
     if (message.member == "PropertiesChanged" && message.path == "/org/a11y/bus" && m_events.status_changed) {
         m_events.status_changed();
     } else if (message.member == "NameOwnerChanged" && message.signature == "sss" && m_events.launcher_changed) {
-        std::string name, old_owner, new_owner;
+        std::string_view name, old_owner, new_owner;
         bus::Reader reader(message.body, message.big_endian);
         if (reader.string(name) && reader.string(old_owner) && reader.string(new_owner) && name == "org.a11y.Bus")
             m_events.launcher_changed(!new_owner.empty());

@@ -208,7 +208,8 @@ TEST(BusMessage, ReadsWhatTheBusSendsInEitherByteOrder)
         }
         SCOPED_TRACE(big ? "big-endian" : "little-endian");
         bus::Message m;
-        ASSERT_TRUE(bus::parse(properties_changed(big), m));
+        std::string signal = properties_changed(big);
+        ASSERT_TRUE(bus::parse(signal, m));
         EXPECT_EQ(m.interface, "org.freedesktop.DBus.Properties");
         EXPECT_TRUE(bus::status_enabled(status_body(big, { { "IsEnabled", "b", 1 } }), big));
     }
@@ -289,7 +290,7 @@ TEST(BusMessage, WritesLittleEndianAsItDeclares)
     ASSERT_TRUE(bus::parse(call, m));
     EXPECT_EQ(m.member, "GetAll");
     EXPECT_EQ(m.signature, "s");
-    std::string argument;
+    std::string_view argument;
     EXPECT_TRUE(bus::Reader(m.body, false).string(argument));
     EXPECT_EQ(argument, "org.a11y.Status");
 }
