@@ -39,19 +39,19 @@ void Bridge::start()
         return;
     // Screen readers switch the status on and off while the program runs; the bus launcher
     // itself may start later or go away.
+    SessionEvents events {
+        .status = [this](bool enabled) { on_status(enabled); },
+        .address = [this](std::string address) { on_address(address); },
+        .status_changed = [this] { m_session->query_status(); },
+        .launcher_changed =
+            [this](bool owned) {
+                if (!owned)
+                    leave();
+                m_session->query_status();
+            },
+    };
     std::string failure;
-    m_session = SessionBus::connect({
-                                        .status = [this](bool enabled) { on_status(enabled); },
-                                        .address = [this](std::string address) { on_address(address); },
-                                        .status_changed = [this] { m_session->query_status(); },
-                                        .launcher_changed =
-                                            [this](bool owned) {
-                                                if (!owned)
-                                                    leave();
-                                                m_session->query_status();
-                                            },
-                                    },
-        failure);
+    m_session = SessionBus::connect(std::move(events), failure);
     if (!m_session) {
         if (!failure.empty())
             posix::report_doing_without(failure, without_screen_readers);
