@@ -353,7 +353,7 @@ def seeds(directory):
         # More messages than the client handles in one turn: the smallest there are, then the
         # status.
         with open(os.path.join(directory, "seed-%s-many" % order), "wb") as f:
-            f.write(b"\x80" + ok + b"".join(message(big, SIGNAL, 8 + i, sender=None) for i in range(300))
+            f.write(b"\xff" + ok + b"".join(message(big, SIGNAL, 8 + i, sender=None) for i in range(300))
                     + status_reply(big, 7, 4, True))
     with open(os.path.join(directory, "seed-refused"), "wb") as f:
         f.write(b"\x10REJECTED EXTERNAL\r\n")
