@@ -48,7 +48,8 @@ public:
     SessionBus& operator=(const SessionBus&) = delete;
 
     int fd() const { return m_fd; }
-    // What the socket is waited for: input always, output while some waits or it connects.
+    // What the socket is waited for: while it connects, to write; then input, and output while
+    // some waits.
     short events() const;
     // Whether whole messages are left from a turn that reached its bound: the next turn is due
     // without waiting.
