@@ -58,7 +58,7 @@ $expected"
     needed="libc6 libstdc++6 libfreetype6 libpixman-1-0" unneeded=""
     case $package in
         pagewise-pages) needed="$needed zlib1g" unneeded="libxcb1 libxcb-shm0" ;;
-        *) needed="$needed libxcb1 libxcb-shm0" ;;
+        *) needed="$needed libxcb1" ;;
     esac
     for library in $needed; do
         echo "$depends" | grep -q "\\b$library\\b" || fail "$package does not depend on $library: $depends"
@@ -69,6 +69,8 @@ $expected"
     # Only a picture reduced below 96 dpi is decoded from its JPEG, and without the decoder it is
     # reduced from the pixels decoded at build time.
     dpkg-deb -f "$deb" Recommends | grep -q "\\blibturbojpeg0\\b" || fail "$package does not recommend libturbojpeg0"
+    # Without MIT-SHM's library a window's frames go over the socket.
+    [ -z "$app" ] || dpkg-deb -f "$deb" Recommends | grep -q "\\blibxcb-shm0\\b" || fail "$package does not recommend libxcb-shm0"
 
     dpkg-deb -x "$deb" "$work/$package"
     binary="$work/$package/usr/bin/$package"

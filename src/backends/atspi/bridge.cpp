@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -160,9 +159,8 @@ void Bridge::serve_tree()
 void Bridge::drop_tree(int error)
 {
     leave();
-    std::fprintf(stderr, "%s: the accessibility bus failed (%s); screen readers cannot reach the window\n",
-        program_invocation_short_name, std::strerror(-error));
-    std::fflush(stderr);
+    posix::report_doing_without(
+        std::string("the accessibility bus failed (") + std::strerror(-error) + ")", without_screen_readers);
 }
 
 bool Bridge::run_click()
