@@ -4,6 +4,7 @@
 
 #include "backends/headless/screen.h"
 #include "backends/software/builtin_font.h"
+#include "backends/software/coverage_blend.h"
 #include "backends/software/font_engine.h"
 #include "backends/software/raster_painter.h"
 #include "editions/text_set.h"
@@ -173,6 +174,61 @@ void BM_FirstPageTurnToHistory_German(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstPageTurnToHistory_German)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
+
+// The glyphs of the German History 1 page, the longest, blended over the picture by each way of
+// blending this processor has (the first argument, in the order of coverage_blenders()), at 96
+// and at 192 dpi: the part of that page turn that the blending itself takes.
+void BM_BlendHistoryGlyphs_German(benchmark::State& state)
+{
+    auto blenders = form::software::coverage_blenders();
+    auto kind = static_cast<std::size_t>(state.range(0));
+    if (kind >= blenders.size()) {
+        state.SkipWithError("this processor has no such way of blending");
+        return;
+    }
+    form::Density density(static_cast<int>(state.range(1)));
+    viewer::Form1 window(editions::german);
+    form::headless::Screen screen(window.form(), density);
+    screen.update();
+    form::software::Image image = screen.image();
+    form::software::FontEngine fonts(form::software::builtin_font(), density);
+    const form::PixelRect rect = window.form().pixel_rect(window.welcome);
+    const form::FontSpec& font = window.welcome.font();
+    struct Blit {
+        const form::software::GlyphBitmap* bitmap;
+        form::PixelRect area;
+        int left, top;
+    };
+    std::vector<Blit> blits;
+    std::vector<form::software::PositionedGlyph> glyphs;
+    const std::u16string_view body = window.catalogue().page(manual::PageName::History1).body;
+    for (const form::LaidOutLine& line :
+        form::lay_out_text(body, font, window.welcome.alignment(), rect, screen.painter())) {
+        glyphs.clear();
+        fonts.glyphs(font, line.text, glyphs);
+        for (const auto& glyph : glyphs) {
+            int left = line.x + glyph.x + glyph.bitmap->left;
+            int top = line.baseline - glyph.bitmap->top;
+            form::PixelRect area
+                = form::intersect(rect, { left, top, left + glyph.bitmap->width, top + glyph.bitmap->height });
+            if (!area.empty())
+                blits.push_back({ glyph.bitmap, area, left, top });
+        }
+    }
+    const auto blend = blenders[kind].blend;
+    for (auto _ : state) {
+        for (const Blit& b : blits) {
+            blend(image.pixels.data() + static_cast<std::ptrdiff_t>(b.area.top) * image.width + b.area.left,
+                image.width,
+                b.bitmap->coverage.data() + static_cast<std::ptrdiff_t>(b.area.top - b.top) * b.bitmap->width
+                    + (b.area.left - b.left),
+                b.bitmap->width, b.area.width(), b.area.height(), 0x000000);
+        }
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+    state.SetLabel(blenders[kind].name);
+}
+BENCHMARK(BM_BlendHistoryGlyphs_German)->ArgsProduct({ { 0, 1, 2 }, { 96, 192 } })->Unit(benchmark::kMicrosecond);
 
 // A caption written and the changed rectangle composed: what the window presents after a write.
 void BM_CaptionChange(benchmark::State& state)

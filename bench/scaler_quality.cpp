@@ -1,12 +1,17 @@
-// Compares ways of bringing the built-in picture to the size it is shown at above 96 dpi: the
-// JPEG decoder's own DCT scaling, pixman's filters, and the plain bilinear scaler the program
-// used before. For each density it prints the time (median of many runs) and the PSNR against a
-// reference the caller made with a high-quality resampler (ImageMagick's Lanczos, in
-// scripts/scaler-quality). The reference exists only for this measurement.
+// Compares ways of bringing the built-in picture to the size it is shown at other than 96 dpi:
+// from the pixels the build decoded (pixman's filters, the program's own filter to twice the
+// size, the nearest pixels) and from the JPEG (the decoder's own DCT scaling). For each density
+// it prints the time (median of many runs; a start has the build's pixels, so the rows that
+// start from them do not decode) and the PSNR against a reference the caller made with a
+// high-quality resampler (ImageMagick's Lanczos, in scripts/scaler-quality). The reference exists
+// only for this measurement.
 //
 //   scaler_quality PICTURE.jpg DPI:REFERENCE.ppm ...
 
+#include "backends/software/decoded_pixels.h"
+#include "backends/software/double_scaler.h"
 #include "backends/software/jpeg_image.h"
+#include "backends/software/picture_pixels.h"
 #include "form/geometry.h"
 
 #include <pixman.h>
@@ -136,8 +141,14 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<std::uint8_t> jpeg = read_file(argv[1]);
+    // The build's pixels are the decoder's at 1:1 (a test holds them to that), in the form the
+    // program has them.
+    const Image original = form::software::decode_jpeg(jpeg);
+    Image source = original;
+    const std::vector<std::uint8_t> built = form::software::write_decoded(source.view());
+    const form::software::PictureSource picture { jpeg, built };
     constexpr int runs = 41;
-    std::printf("| dpi | size | method | time (ms, decode included) | PSNR (dB) |\n|---:|---|---|---:|---:|\n");
+    std::printf("| dpi | size | method | time (ms) | PSNR (dB) |\n|---:|---|---|---:|---:|\n");
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         auto colon = arg.find(':');
@@ -150,34 +161,54 @@ int main(int argc, char** argv)
         form::Density density(dpi);
         int width = density.to_pixels(9600);
         int height = density.to_pixels(7200);
-        Image original = form::software::decode_jpeg(jpeg);
+        auto blank = [&] {
+            return Image { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
+        };
         auto row = [&](const char* method, const std::function<Image()>& make) {
             Image result = make();
             double ms = median_ms([&] { (void)make(); }, runs);
             std::printf(
                 "| %d | %dx%d | %s | %.2f | %.2f |\n", dpi, width, height, method, ms, psnr(result, *reference));
         };
-        auto decoded = [&] { return form::software::decode_jpeg(jpeg); };
-        row("decode at 1:1 only (no scaling)", [&] { return decoded(); });
-        row("the program's choice", [&] {
-            Image out { width, height, std::vector<Pixel>(static_cast<std::size_t>(width) * height) };
-            form::software::decode_jpeg(jpeg, out.view());
+        row("decode at 1:1 only (what the build's pixels save a start)",
+            [&] { return form::software::decode_jpeg(jpeg); });
+        row("the program's choice, with the build's pixels", [&] {
+            Image out = blank();
+            form::software::decode_picture(picture, out.view());
             return out;
         });
-        row("pixman bilinear", [&] { return pixman_scale(decoded(), width, height, PIXMAN_FILTER_BILINEAR, false); });
-        row("pixman best", [&] { return pixman_scale(decoded(), width, height, PIXMAN_FILTER_BEST, false); });
-        row("pixman separable Lanczos3",
-            [&] { return pixman_scale(decoded(), width, height, PIXMAN_FILTER_NEAREST, true); });
+        row("the build's pixels, pixman bilinear",
+            [&] { return pixman_scale(original, width, height, PIXMAN_FILTER_BILINEAR, false); });
+        if (width == 2 * original.width && height == 2 * original.height) {
+            row("the build's pixels, the program's own filter to twice the size", [&] {
+                Image out = blank();
+                form::software::scale_twice(source.view(), out.view());
+                return out;
+            });
+        }
+        row("the build's pixels, nearest", [&] {
+            Image out = blank();
+            for (int y = 0; y < height; ++y) {
+                const Pixel* from
+                    = original.pixels.data() + static_cast<long>(y) * original.height / height * original.width;
+                for (int x = 0; x < width; ++x)
+                    out.pixels[static_cast<std::size_t>(y) * width + x]
+                        = from[static_cast<long>(x) * original.width / width];
+            }
+            return out;
+        });
+        row("the build's pixels, pixman separable Lanczos3",
+            [&] { return pixman_scale(original, width, height, PIXMAN_FILTER_NEAREST, true); });
         // The decoder scales by n/8 only: where that hits the size exactly it is one step, else
-        // the next larger n/8 is decoded and pixman brings it down.
+        // the next larger n/8 is decoded and pixman brings it down. Decoding included.
         int eighths = (width * 8 + original.width - 1) / original.width;
         if (eighths <= 16 && eighths != 8) {
             int w = (original.width * eighths + 7) / 8;
             int h = (original.height * eighths + 7) / 8;
             if (w == width && h == height) {
-                row("DCT scaling", [&] { return decode_scaled(jpeg, width, height).value(); });
+                row("the JPEG, DCT scaling", [&] { return decode_scaled(jpeg, width, height).value(); });
             } else {
-                row("DCT scaling to the next n/8 up, pixman bilinear down", [&] {
+                row("the JPEG, DCT scaling to the next n/8 up, pixman bilinear down", [&] {
                     return pixman_scale(
                         decode_scaled(jpeg, w, h).value(), width, height, PIXMAN_FILTER_BILINEAR, false);
                 });

@@ -12,9 +12,9 @@ namespace form::software {
 
 namespace {
 
-// One pixel at a time: on processors other than x86-64, whose vectors this file does not use
-// (unused, and so marked, on x86-64).
-[[maybe_unused]] void blend_one_at_a_time(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
+// One pixel at a time: on processors other than x86-64, whose vectors this file does not use,
+// and beside the others for the benchmarks.
+void blend_one_at_a_time(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
     std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour)
 {
     for (int y = 0; y < rows; ++y, target += target_stride, coverage += coverage_stride) {
@@ -247,7 +247,8 @@ PAGEWISE_AVX2 void blend_eight_at_a_time(Pixel* target, std::ptrdiff_t target_st
 
 #undef PAGEWISE_AVX2
 
-const std::array<CoverageBlenderKind, 2> all_blenders { {
+const std::array<CoverageBlenderKind, 3> all_blenders { {
+    { "one at a time", blend_one_at_a_time },
     { "four at a time", blend_four_at_a_time },
     { "eight at a time", blend_eight_at_a_time },
 } };
@@ -262,7 +263,7 @@ std::span<const CoverageBlenderKind> available_blenders()
 {
 #if defined(__x86_64__)
     if (!__builtin_cpu_supports("avx2"))
-        return std::span(all_blenders).first(1);
+        return std::span(all_blenders).first(2);
 #endif
     return all_blenders;
 }
