@@ -175,18 +175,11 @@ void BM_FirstPageTurnToHistory_German(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPageTurnToHistory_German)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
 
-// The glyphs of the German History 1 page, the longest, blended over the picture by each way of
-// blending this processor has (the first argument, in the order of coverage_blenders()), at 96
-// and at 192 dpi: the part of that page turn that the blending itself takes.
+// The glyphs of the German History 1 page, the longest, blended over the picture, at 96 and at
+// 192 dpi: the part of that page turn that the blending itself takes.
 void BM_BlendHistoryGlyphs_German(benchmark::State& state)
 {
-    auto blenders = form::software::coverage_blenders();
-    auto kind = static_cast<std::size_t>(state.range(0));
-    if (kind >= blenders.size()) {
-        state.SkipWithError("this processor has no such way of blending");
-        return;
-    }
-    form::Density density(static_cast<int>(state.range(1)));
+    form::Density density(static_cast<int>(state.range(0)));
     viewer::Form1 window(editions::german);
     form::headless::Screen screen(window.form(), density);
     screen.update();
@@ -215,20 +208,18 @@ void BM_BlendHistoryGlyphs_German(benchmark::State& state)
                 blits.push_back({ glyph.bitmap, area, left, top });
         }
     }
-    const auto blend = blenders[kind].blend;
     for (auto _ : state) {
         for (const Blit& b : blits) {
-            blend(image.pixels.data() + static_cast<std::ptrdiff_t>(b.area.top) * image.width + b.area.left,
-                image.width,
+            form::software::blend_coverage_rows(
+                image.pixels.data() + static_cast<std::ptrdiff_t>(b.area.top) * image.width + b.area.left, image.width,
                 b.bitmap->coverage.data() + static_cast<std::ptrdiff_t>(b.area.top - b.top) * b.bitmap->width
                     + (b.area.left - b.left),
                 b.bitmap->width, b.area.width(), b.area.height(), 0x000000);
         }
         benchmark::DoNotOptimize(image.pixels.data());
     }
-    state.SetLabel(blenders[kind].name);
 }
-BENCHMARK(BM_BlendHistoryGlyphs_German)->ArgsProduct({ { 0, 1, 2 }, { 96, 192 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlendHistoryGlyphs_German)->Arg(96)->Arg(192)->Unit(benchmark::kMicrosecond);
 
 // A caption written and the changed rectangle composed: what the window presents after a write.
 void BM_CaptionChange(benchmark::State& state)

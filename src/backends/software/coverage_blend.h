@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace form::software {
 
@@ -31,19 +30,10 @@ inline Pixel blend_coverage(Pixel dst, Pixel colour, unsigned alpha)
 
 // A glyph's coverage, width by rows bytes (rows coverage_stride apart), laid over as many pixels
 // of the target (rows target_stride pixels apart): the same blend, pixel for pixel, where the
-// coverage is not 0; the other pixels are left as they are, their top byte too. Done several
-// pixels at a time, the ends of the rows included, as widely as the processor can.
+// coverage is not 0; the other pixels are left as they are, their top byte too. A pixel at a
+// time: hand-written vectors (SSE2, AVX2) blended faster, but the page turns meet their targets
+// without them (bench/HISTORY.md, "Glyphs built in").
 void blend_coverage_rows(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
     std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour);
-
-// Each way this processor can do it, widest last (the last is the one used), to be held to the
-// blend above pixel for pixel.
-using CoverageBlender = void (*)(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
-    std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour);
-struct CoverageBlenderKind {
-    const char* name;
-    CoverageBlender blend;
-};
-std::span<const CoverageBlenderKind> coverage_blenders();
 
 } // namespace form::software

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -38,10 +37,9 @@ TEST(CoverageBlend, EqualsTheDivisionForEveryValueColourAndCoverage)
 }
 
 // Rows of every coverage, then runs of 0, of 255 and of any coverage, at offsets and widths that
-// start and end runs anywhere and leave every remainder of four and of eight pixels at a row's
-// end, in a target wider than the glyph: every way of blending this processor has gives the
-// pixels of the blend one by one, and leaves the others as they were, beside the glyph too.
-TEST(CoverageBlend, EveryWayOfBlendingRowsBlendsAsEachPixelAlone)
+// start and end runs anywhere, in a target wider than the glyph: blending rows gives the pixels of
+// the blend one by one, and leaves the others as they were, beside the glyph too.
+TEST(CoverageBlend, BlendingRowsBlendsAsEachPixelAlone)
 {
     constexpr int coverage_stride = 600;
     constexpr int rows = 3;
@@ -60,57 +58,19 @@ TEST(CoverageBlend, EveryWayOfBlendingRowsBlendsAsEachPixelAlone)
     std::vector<Pixel> before(static_cast<std::size_t>(target_stride) * rows);
     for (Pixel& p : before)
         p = static_cast<Pixel>(random());
-    ASSERT_FALSE(form::software::coverage_blenders().empty());
-    for (const auto& blender : form::software::coverage_blenders()) {
-        for (Pixel colour : { Pixel { 0xffc080 }, Pixel { 0x000000 }, Pixel { 0xffffff }, Pixel { 0x123456 } }) {
-            for (int start : { 0, 1, 3, 5 }) {
-                for (int width : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 17, 296, 595 }) {
-                    std::vector<Pixel> target = before;
-                    blender.blend(target.data() + start, target_stride, coverage.data() + start, coverage_stride, width,
-                        rows, colour);
-                    for (std::size_t i = 0; i < target.size(); ++i) {
-                        int x = static_cast<int>(i) % target_stride;
-                        std::size_t y = i / target_stride;
-                        bool inside = x >= start && x < start + width;
-                        std::uint8_t alpha = inside ? coverage[y * coverage_stride + static_cast<std::size_t>(x)] : 0;
-                        Pixel expected
-                            = alpha != 0 ? form::software::blend_coverage(before[i], colour, alpha) : before[i];
-                        ASSERT_EQ(target[i], expected)
-                            << blender.name << ": pixel " << x << " of row " << y << ", " << start << "+" << width;
-                    }
-                }
-            }
-        }
-    }
-}
-
-// Glyph bitmaps as the font engine makes them, each row right after the one before and nothing
-// around them: the ends of the rows are read whole only where the bitmap holds the bytes (a
-// sanitizer build sees a read past either end), and give the same pixels.
-TEST(CoverageBlend, TightBitmapsOfEverySmallSize)
-{
-    std::mt19937 random(11);
-    for (const auto& blender : form::software::coverage_blenders()) {
-        for (int width = 1; width <= 17; ++width) {
-            for (int rows = 1; rows <= 4; ++rows) {
-                auto bitmap = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(width * rows));
-                for (int i = 0; i < width * rows; ++i)
-                    bitmap[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 3 == 0 ? 0 : random());
-                const int stride = width + 3;
-                std::vector<Pixel> before(static_cast<std::size_t>(stride * rows));
-                for (Pixel& p : before)
-                    p = static_cast<Pixel>(random());
+    for (Pixel colour : { Pixel { 0xffc080 }, Pixel { 0x000000 }, Pixel { 0xffffff }, Pixel { 0x123456 } }) {
+        for (int start : { 0, 1, 3, 5 }) {
+            for (int width : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 17, 296, 595 }) {
                 std::vector<Pixel> target = before;
-                blender.blend(target.data(), stride, bitmap.get(), width, width, rows, 0x204060);
-                for (int y = 0; y < rows; ++y) {
-                    for (int x = 0; x < stride; ++x) {
-                        auto i = static_cast<std::size_t>(y * stride + x);
-                        std::uint8_t alpha = x < width ? bitmap[static_cast<std::size_t>(y * width + x)] : 0;
-                        Pixel expected
-                            = alpha != 0 ? form::software::blend_coverage(before[i], 0x204060, alpha) : before[i];
-                        ASSERT_EQ(target[i], expected)
-                            << blender.name << ": " << width << " x " << rows << ", pixel " << x << "," << y;
-                    }
+                form::software::blend_coverage_rows(target.data() + start, target_stride, coverage.data() + start,
+                    coverage_stride, width, rows, colour);
+                for (std::size_t i = 0; i < target.size(); ++i) {
+                    int x = static_cast<int>(i) % target_stride;
+                    std::size_t y = i / target_stride;
+                    bool inside = x >= start && x < start + width;
+                    std::uint8_t alpha = inside ? coverage[y * coverage_stride + static_cast<std::size_t>(x)] : 0;
+                    Pixel expected = alpha != 0 ? form::software::blend_coverage(before[i], colour, alpha) : before[i];
+                    ASSERT_EQ(target[i], expected) << "pixel " << x << " of row " << y << ", " << start << "+" << width;
                 }
             }
         }
