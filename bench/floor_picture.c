@@ -1,7 +1,5 @@
 #include "floor_picture.h"
 
-#include "backends/software/twice_filter.h"
-
 #include <pixman.h>
 #include <turbojpeg.h>
 
@@ -119,19 +117,9 @@ int floor_picture_decode(uint32_t* pixels, int width, int height, int stride)
     } else if (width >= own_width && height >= own_height) {
         uint32_t* decoded = malloc((size_t)own_width * own_height * 4);
         if (decoded && decode(handle, decoded, own_width, own_height, own_width) == 0) {
-            if (width == 2 * own_width && height == 2 * own_height) {
-                /* The program's own filter to twice the size, the very same code. */
-                uint16_t* scratch = malloc(twice_scratch_lanes(own_width) * sizeof *scratch);
-                if (scratch) {
-                    twice_scale(decoded, own_width, own_height, (size_t)own_width, pixels, (size_t)stride, scratch);
-                    status = 0;
-                }
-                free(scratch);
-            } else {
-                struct pixman p;
-                if (load_pixman(&p) == 0)
-                    status = enlarge(&p, decoded, own_width, own_height, pixels, width, height, stride);
-            }
+            struct pixman p;
+            if (load_pixman(&p) == 0)
+                status = enlarge(&p, decoded, own_width, own_height, pixels, width, height, stride);
         }
         free(decoded);
     }

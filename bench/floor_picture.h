@@ -17,8 +17,7 @@ int floor_picture_arguments(int argc, char** argv, int* width, int* height, int*
 
 /* Fills width x height pixels (rows of stride pixels, 0x00RRGGBB) with the picture: decoded
  * straight into them at its own size, or decoded at its own size and enlarged with the bilinear
- * filter, edges padded, by the program's own code to exactly twice the size and by pixman to any
- * other. Reduced sizes are not needed by the benchmarks. 0 on success. */
+ * filter, edges padded, by pixman. Reduced sizes are not needed by the benchmarks. 0 on success. */
 int floor_picture_decode(uint32_t* pixels, int width, int height, int stride);
 
 #endif

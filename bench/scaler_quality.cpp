@@ -1,7 +1,6 @@
 // Compares ways of bringing the built-in picture to the size it is shown at other than 96 dpi:
-// from the pixels the build decoded (pixman's filters, the program's own filter to twice the
-// size, the nearest pixels) and from the JPEG (the decoder's own DCT scaling). For each density
-// it prints the time (median of many runs; a start has the build's pixels, so the rows that
+// from the pixels the build decoded (pixman's filters, the nearest pixels) and from the JPEG (the decoder's own DCT
+// scaling). For each density it prints the time (median of many runs; a start has the build's pixels, so the rows that
 // start from them do not decode) and the PSNR against a reference the caller made with a
 // high-quality resampler (ImageMagick's Lanczos, in scripts/scaler-quality). The reference exists
 // only for this measurement.
@@ -9,7 +8,6 @@
 //   scaler_quality PICTURE.jpg DPI:REFERENCE.ppm ...
 
 #include "backends/software/decoded_pixels.h"
-#include "backends/software/double_scaler.h"
 #include "backends/software/jpeg_image.h"
 #include "backends/software/picture_pixels.h"
 #include "form/geometry.h"
@@ -179,13 +177,6 @@ int main(int argc, char** argv)
         });
         row("the build's pixels, pixman bilinear",
             [&] { return pixman_scale(original, width, height, PIXMAN_FILTER_BILINEAR, false); });
-        if (width == 2 * original.width && height == 2 * original.height) {
-            row("the build's pixels, the program's own filter to twice the size", [&] {
-                Image out = blank();
-                form::software::scale_twice(source.view(), out.view());
-                return out;
-            });
-        }
         row("the build's pixels, nearest", [&] {
             Image out = blank();
             for (int y = 0; y < height; ++y) {

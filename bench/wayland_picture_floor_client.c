@@ -3,7 +3,7 @@
  * it (and above 96 dpi enlarged) by the program's decoder call and scaler; the viewer itself
  * shows the pixels its build decoded. It asks for the window first and decodes while the
  * compositor configures it, as the least such client would. Plain C, libwayland-client, the
- * decoder and, to sizes other than twice the picture's own, pixman.
+ * decoder and, to enlarge, pixman.
  *
  *   wayland_picture_floor_client [WIDTH HEIGHT [PICTURE_WIDTH PICTURE_HEIGHT]]
  *       (default 639 478, the viewer's window at 96 dpi, and the picture at its own size; the

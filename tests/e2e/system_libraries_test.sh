@@ -36,8 +36,7 @@ opens_without() { # what, soname, the prefix of its functions' names, the densit
     check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_instead
 }
 
-# pixman scales the picture at 144 dpi (at exactly twice the size, 192 dpi, a filter of the
-# program's own does).
+# pixman scales the picture above 96 dpi.
 opens_without pixman libpixman-1.so.0 pixman_ 144 "the picture is scaled by its nearest pixels"
 geometry=none
 [ -z "$window" ] || geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')

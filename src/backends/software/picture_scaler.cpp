@@ -1,6 +1,5 @@
 #include "backends/software/picture_scaler.h"
 
-#include "backends/software/double_scaler.h"
 #include "backends/software/pixman_scaler.h"
 
 namespace form::software {
@@ -21,9 +20,7 @@ void scale_nearest(PixelView source, PixelView target)
 
 void scale_picture(PixelView source, PixelView target)
 {
-    if (target.width == 2 * source.width && target.height == 2 * source.height)
-        scale_twice(source, target);
-    else if (!scale_with_pixman(source, target))
+    if (!scale_with_pixman(source, target))
         scale_nearest(source, target);
 }
 

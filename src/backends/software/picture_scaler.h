@@ -4,9 +4,8 @@
 
 namespace form::software {
 
-// Scales the picture's decoded pixels to fill target: to exactly twice the size with a scaler of
-// the program's own (backends/software/double_scaler.h), to any other size with pixman's bilinear
-// filter, and where pixman cannot be loaded by the nearest pixels.
+// Scales the picture's decoded pixels to fill target with pixman's bilinear filter, and where
+// pixman cannot be loaded by the nearest pixels.
 void scale_picture(PixelView source, PixelView target);
 
 } // namespace form::software

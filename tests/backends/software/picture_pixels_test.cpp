@@ -45,7 +45,7 @@ TEST(BuiltPicture, IsTheBuiltInJpegAsTheDecoderMakesIt)
 }
 
 // The window's picture at each density's size: from the build's pixels or from the JPEG alone it
-// is the same, reductions (the decoder's own) and enlargements (twice, and pixman's) included.
+// is the same, reductions (the decoder's own) and enlargements (pixman's) included.
 TEST(BuiltPicture, GivesTheJpegsPictureAtEverySize)
 {
     PictureSource picture = form::software::source_of(viewer::picture());
