@@ -1,10 +1,10 @@
 #!/bin/bash
 # The libraries the program loads only when it needs them, when they cannot be used: without
-# pixman the picture is scaled all the same and one line says so, and so is it reduced without the
-# JPEG decoder; without libxcb-shm the window is drawn without shared memory, as on a server
-# without the extension; without FreeType the program cannot draw its text, and without libxcb
-# it cannot use the display: each ends the start with one line that names the library, and
-# status 1.
+# pixman the picture is scaled all the same and one line says so; the JPEG decoder the program
+# does not need, since its picture comes decoded by the build; without libxcb-shm the window is
+# drawn without shared memory, as on a server without the extension; without FreeType the
+# program cannot draw its text, and without libxcb it cannot use the display: each ends the start
+# with one line that names the library, and status 1.
 #   system_libraries_test.sh PAGEWISE PAGES_TOOL
 set -u
 english=$1
@@ -43,8 +43,18 @@ geometry=none
 check "... at its size (got $geometry)" [ "$geometry" = "959x717" ]
 stop_process "$pid"
 
-# Below 96 dpi the decoder reduces the picture.
-opens_without "JPEG decoder" libturbojpeg.so.0 tj 72 "the picture is reduced from the pixels decoded at build time"
+# Below 96 dpi the picture is reduced from the build's pixels, as it is enlarged above: without
+# the decoder the window is the page as rendered at that density, and nothing is said.
+unusable_library "$english" "$work_dir/no-decoder" libturbojpeg.so.0
+echo "Xft.dpi: 72" | xrdb -load
+LD_LIBRARY_PATH=$work_dir/no-decoder "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid")
+check "no JPEG decoder: the window opens at 72 dpi" [ -n "$window" ]
+"$pages_tool" --edition en --page start-up --dpi 72 --png "$work_dir/rendered-72.png" || fail "the page tool renders at 72 dpi"
+check "... and shows the start-up page as rendered at 72 dpi" window_shows "$window" "$work_dir/shown-72.png" "$work_dir/rendered-72.png"
+check "... and says nothing ($(head -c 300 "$work_dir/stderr"))" [ ! -s "$work_dir/stderr" ]
 stop_process "$pid"
 
 # Without libxcb-shm the server has the extension but the program cannot ask for it: every

@@ -43,7 +43,7 @@ struct Decoder {
             throw DecodeError();
     }
 
-    // The decoder picks the largest n/8 of the picture that fits the buffer's size.
+    // At the picture's own size.
     void decode(PixelView into)
     {
         if (tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(into.data), into.width,
@@ -53,45 +53,20 @@ struct Decoder {
     }
 };
 
-// The size of the picture scaled by n/8, as the decoder rounds it.
-int eighths_of(int size, int n) { return (size * n + 7) / 8; }
-
-// The smallest n/8 size that covers the target: the picture itself when enlarging.
-int eighths_to_cover(int width, int height, PixelView target)
-{
-    int n = 1;
-    while (n < 8 && (eighths_of(width, n) < target.width || eighths_of(height, n) < target.height))
-        ++n;
-    return n;
-}
-
 } // namespace
-
-bool jpeg_decoder_available()
-{
-    return posix::load_optional<TurboJpeg>("the picture is reduced from the pixels decoded at build time");
-}
-
-bool decodes_at_full_size(int width, int height, PixelView target)
-{
-    return eighths_to_cover(width, height, target) == 8;
-}
 
 void decode_jpeg(std::span<const std::uint8_t> encoded, PixelView target)
 {
     if (target.width <= 0 || target.height <= 0)
         return;
     Decoder decoder(encoded);
-    int n = eighths_to_cover(decoder.width, decoder.height, target);
-    int width = eighths_of(decoder.width, n);
-    int height = eighths_of(decoder.height, n);
-    if (width == target.width && height == target.height) {
+    if (decoder.width == target.width && decoder.height == target.height) {
         decoder.decode(target);
         return;
     }
     // The decoder writes every pixel: the buffer needs no clearing first.
-    std::unique_ptr<Pixel[]> pixels(new Pixel[static_cast<std::size_t>(width) * height]);
-    PixelView decoded { pixels.get(), width, height, width };
+    std::unique_ptr<Pixel[]> pixels(new Pixel[static_cast<std::size_t>(decoder.width) * decoder.height]);
+    PixelView decoded { pixels.get(), decoder.width, decoder.height, decoder.width };
     decoder.decode(decoded);
     scale_picture(decoded, target);
 }

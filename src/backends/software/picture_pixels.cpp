@@ -35,16 +35,13 @@ void decode_picture(const PictureSource& picture, PixelView target)
         return;
     // Bytes that are not sound decoded pixels cannot come from a sound build; the JPEG is there.
     if (auto decoded = read_decoded(picture.decoded)) {
-        // Below the full size the decoder's own reduction is the better filter, where it is there.
-        if (decodes_at_full_size(decoded->width, decoded->height, target) || !jpeg_decoder_available()) {
-            if (target.width == decoded->width && target.height == decoded->height) {
-                for (int y = 0; y < target.height; ++y)
-                    std::copy_n(decoded->row(y), target.width, target.row(y));
-            } else {
-                scale_picture(*decoded, target);
-            }
-            return;
+        if (target.width == decoded->width && target.height == decoded->height) {
+            for (int y = 0; y < target.height; ++y)
+                std::copy_n(decoded->row(y), target.width, target.row(y));
+        } else {
+            scale_picture(*decoded, target);
         }
+        return;
     }
     decode_jpeg(picture.jpeg, target);
 }

@@ -32,12 +32,12 @@ struct ShownPicture {
 };
 ShownPicture picture_at_size(const PictureSource& picture, int width, int height);
 
-// The picture scaled to fill target, into target. Where the decoder would decode the JPEG at its
-// full size (the target is not smaller than the picture, or only so little that the decoder's
-// reductions by eighths would not fit), the pixels the build decoded are taken instead, if the
-// build made them: the same pixels with no decoding. A target smaller than that is decoded
-// reduced, as the decoder's own scaling is the better filter there; where the decoder's library
-// cannot be loaded, the build's pixels are reduced by the picture scaler.
+// The picture scaled to fill target, into target: from the pixels the build decoded where it made
+// them, at their size as they are and at any other scaled by the picture scaler, so that the
+// JPEG is not decoded at all; else from the JPEG, decoded at its own size (which gives the same
+// pixels). Below the picture's own size the decoder's DCT scaling is the better filter, but it is
+// slower than pixman from the build's pixels and no target asks for it (bench/HISTORY.md, "The
+// picture's scalers").
 void decode_picture(const PictureSource& picture, PixelView target);
 
 } // namespace form::software
