@@ -1,9 +1,9 @@
 // Compares ways of bringing the built-in picture to the size it is shown at other than 96 dpi:
-// from the pixels the build decoded (pixman's filters, the nearest pixels) and from the JPEG (the decoder's own DCT
-// scaling). For each density it prints the time (median of many runs; a start has the build's pixels, so the rows that
-// start from them do not decode) and the PSNR against a reference the caller made with a
-// high-quality resampler (ImageMagick's Lanczos, in scripts/scaler-quality). The reference exists
-// only for this measurement.
+// from the pixels the build decoded (pixman's filters) and from the JPEG (the decoder's own DCT
+// scaling). For each density it prints the time (median of many runs; a start has the build's
+// pixels, so the rows that start from them do not decode) and the PSNR against a reference the
+// caller made with a high-quality resampler (ImageMagick's Lanczos, in scripts/scaler-quality).
+// The reference exists only for this measurement.
 //
 //   scaler_quality PICTURE.jpg DPI:REFERENCE.ppm ...
 
@@ -177,17 +177,6 @@ int main(int argc, char** argv)
         });
         row("the build's pixels, pixman bilinear",
             [&] { return pixman_scale(original, width, height, PIXMAN_FILTER_BILINEAR, false); });
-        row("the build's pixels, nearest", [&] {
-            Image out = blank();
-            for (int y = 0; y < height; ++y) {
-                const Pixel* from
-                    = original.pixels.data() + static_cast<long>(y) * original.height / height * original.width;
-                for (int x = 0; x < width; ++x)
-                    out.pixels[static_cast<std::size_t>(y) * width + x]
-                        = from[static_cast<long>(x) * original.width / width];
-            }
-            return out;
-        });
         row("the build's pixels, pixman separable Lanczos3",
             [&] { return pixman_scale(original, width, height, PIXMAN_FILTER_NEAREST, true); });
         // The decoder scales by n/8 only: where that hits the size exactly it is one step, else

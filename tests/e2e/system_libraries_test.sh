@@ -1,10 +1,10 @@
 #!/bin/bash
-# The libraries the program loads only when it needs them, when they cannot be used: without
-# pixman the picture is scaled all the same and one line says so; the JPEG decoder the program
-# does not need, since its picture comes decoded by the build; without libxcb-shm the window is
-# drawn without shared memory, as on a server without the extension; without FreeType the
-# program cannot draw its text, and without libxcb it cannot use the display: each ends the start
-# with one line that names the library, and status 1.
+# The libraries the program loads only when it needs them, when they cannot be used: the JPEG
+# decoder the program does not need, since its picture comes decoded by the build; without
+# libxcb-shm the window is drawn without shared memory, as on a server without the extension, and
+# one line says so; without pixman the program cannot scale its picture, without FreeType it
+# cannot draw its text, and without libxcb it cannot use the display: each ends the start with
+# one line that names the library, and status 1.
 #   system_libraries_test.sh PAGEWISE PAGES_TOOL
 set -u
 english=$1
@@ -15,6 +15,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/libraries.sh"
 
 start_xserver -screen 0 1600x1200x24
+
+# Below 96 dpi the picture is reduced from the build's pixels, as it is enlarged above: without
+# the JPEG decoder the window is the page as rendered at that density, and nothing is said.
+unusable_library "$english" "$work_dir/no-decoder" libturbojpeg.so.0
+echo "Xft.dpi: 72" | xrdb -load
+LD_LIBRARY_PATH=$work_dir/no-decoder "$english" 2>"$work_dir/stderr" &
+pid=$!
+track_pid "$pid"
+window=$(window_of "$pid")
+check "no JPEG decoder: the window opens at 72 dpi" [ -n "$window" ]
+"$pages_tool" --edition en --page start-up --dpi 72 --png "$work_dir/rendered-72.png" || fail "the page tool renders at 72 dpi"
+check "... and shows the start-up page as rendered at 72 dpi" window_shows "$window" "$work_dir/shown-72.png" "$work_dir/rendered-72.png"
+check "... and says nothing ($(head -c 300 "$work_dir/stderr"))" [ ! -s "$work_dir/stderr" ]
+stop_process "$pid"
 
 # The window opens all the same, and one line says what the program does without the library.
 # Leaves the program running as $pid, its window as $window.
@@ -35,27 +49,6 @@ opens_without() { # what, soname, the prefix of its functions' names, the densit
     }
     check "... and one line says what it does without ($(head -c 300 "$work_dir/stderr"))" says_instead
 }
-
-# pixman scales the picture above 96 dpi.
-opens_without pixman libpixman-1.so.0 pixman_ 144 "the picture is scaled by its nearest pixels"
-geometry=none
-[ -z "$window" ] || geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-check "... at its size (got $geometry)" [ "$geometry" = "959x717" ]
-stop_process "$pid"
-
-# Below 96 dpi the picture is reduced from the build's pixels, as it is enlarged above: without
-# the decoder the window is the page as rendered at that density, and nothing is said.
-unusable_library "$english" "$work_dir/no-decoder" libturbojpeg.so.0
-echo "Xft.dpi: 72" | xrdb -load
-LD_LIBRARY_PATH=$work_dir/no-decoder "$english" 2>"$work_dir/stderr" &
-pid=$!
-track_pid "$pid"
-window=$(window_of "$pid")
-check "no JPEG decoder: the window opens at 72 dpi" [ -n "$window" ]
-"$pages_tool" --edition en --page start-up --dpi 72 --png "$work_dir/rendered-72.png" || fail "the page tool renders at 72 dpi"
-check "... and shows the start-up page as rendered at 72 dpi" window_shows "$window" "$work_dir/shown-72.png" "$work_dir/rendered-72.png"
-check "... and says nothing ($(head -c 300 "$work_dir/stderr"))" [ ! -s "$work_dir/stderr" ]
-stop_process "$pid"
 
 # Without libxcb-shm the server has the extension but the program cannot ask for it: every
 # frame goes in plain requests, the same pixels.
@@ -93,6 +86,9 @@ ends_at_start_without() { # what, soname, the prefix of its functions' names
     }
     check "... and one line that names the library ($(head -c 300 "$work_dir/stderr"))" says_without
 }
+# pixman scales the picture at every density but 96 dpi; the glyphs of 144 dpi are built in.
+echo "Xft.dpi: 144" | xrdb -load
+ends_at_start_without pixman libpixman-1.so.0 pixman_
 # A density whose glyphs the program does not carry, so that FreeType draws them.
 echo "Xft.dpi: 100" | xrdb -load
 ends_at_start_without FreeType libfreetype.so.6 FT_

@@ -1,27 +1,56 @@
 #include "backends/software/picture_scaler.h"
 
-#include "backends/software/pixman_scaler.h"
+#include <pixman.h>
+
+#include "backends/posix/system_library.h"
+
+#include <new>
 
 namespace form::software {
 
 namespace {
 
-void scale_nearest(PixelView source, PixelView target)
-{
-    for (int y = 0; y < target.height; ++y) {
-        const Pixel* row = source.row(static_cast<int>(static_cast<long>(y) * source.height / target.height));
-        Pixel* out = target.row(y);
-        for (int x = 0; x < target.width; ++x)
-            out[x] = row[static_cast<long>(x) * source.width / target.width];
+// clang-format off
+#define PAGEWISE_PIXMAN_SYMBOLS(SYMBOL, OPTIONAL)                                                   \
+    SYMBOL(pixman_image_create_bits) SYMBOL(pixman_image_unref)                                     \
+    SYMBOL(pixman_transform_init_scale) SYMBOL(pixman_image_set_transform)                          \
+    SYMBOL(pixman_image_set_filter) SYMBOL(pixman_image_set_repeat)                                 \
+    SYMBOL(pixman_image_composite32)
+// clang-format on
+
+PAGEWISE_SYSTEM_LIBRARY(Pixman, "libpixman-1.so.0", PAGEWISE_PIXMAN_SYMBOLS);
+
+// An image over pixels the caller keeps.
+struct PixmanImage {
+    pixman_image_t* image;
+    explicit PixmanImage(PixelView pixels)
+        : image(pixman_image_create_bits(PIXMAN_x8r8g8b8, pixels.width, pixels.height, pixels.data, pixels.stride * 4))
+    {
+        // Over memory of its own, pixman fails only where it cannot allocate its small header.
+        if (!image)
+            throw std::bad_alloc();
     }
-}
+    ~PixmanImage() { pixman_image_unref(image); }
+    PixmanImage(const PixmanImage&) = delete;
+    PixmanImage& operator=(const PixmanImage&) = delete;
+};
 
 } // namespace
 
 void scale_picture(PixelView source, PixelView target)
 {
-    if (!scale_with_pixman(source, target))
-        scale_nearest(source, target);
+    posix::load_required<Pixman>();
+    PixmanImage src(source);
+    PixmanImage dst(target);
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_int_to_fixed(source.width) / target.width,
+        pixman_int_to_fixed(source.height) / target.height);
+    pixman_image_set_transform(src.image, &transform);
+    pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // The edges repeat outwards, so the border pixels are not blended with black.
+    pixman_image_set_repeat(src.image, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(
+        PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, target.width, target.height);
 }
 
 } // namespace form::software
