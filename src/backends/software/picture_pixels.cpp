@@ -23,8 +23,9 @@ ShownPicture picture_at_size(const PictureSource& picture, int width, int height
 {
     if (auto built = built_pixels(picture, width, height))
         return { {}, *built };
-    ShownPicture shown { posix::PopulatedPages(static_cast<std::size_t>(width) * height * sizeof(Pixel)), {} };
-    shown.pixels = { static_cast<Pixel*>(shown.pages.data()), width, height, width };
+    // Every pixel is written: the memory needs no clearing first.
+    ShownPicture shown { std::unique_ptr<Pixel[]>(new Pixel[static_cast<std::size_t>(width) * height]), {} };
+    shown.pixels = { shown.owned.get(), width, height, width };
     decode_picture(picture, shown.pixels);
     return shown;
 }

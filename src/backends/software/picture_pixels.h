@@ -1,10 +1,10 @@
 #pragma once
 
-#include "backends/posix/populated_pages.h"
 #include "backends/software/pixel_buffer.h"
 #include "form/painter.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -25,9 +25,9 @@ PictureSource source_of(const PictureBytes& picture);
 std::optional<PixelView> built_pixels(const PictureSource& picture, int width, int height);
 
 // The picture at the size it is shown, as it is shown from: the build's pixels where they have
-// that size, else decoded once (decode_picture) into pages of its own.
+// that size, else made once (decode_picture) in memory of its own, which is not cleared first.
 struct ShownPicture {
-    posix::PopulatedPages pages; // none where the pixels are the build's
+    std::unique_ptr<Pixel[]> owned; // none where the pixels are the build's
     PixelView pixels;
 };
 ShownPicture picture_at_size(const PictureSource& picture, int width, int height);

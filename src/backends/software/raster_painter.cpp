@@ -129,7 +129,7 @@ PixelView RasterPainter::picture(const PictureBytes& bytes, int width, int heigh
     }
     ShownPicture shown = picture_at_size(source_of(bytes), width, height);
     PixelView pixels = shown.pixels;
-    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(shown.pages) });
+    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(shown.owned) });
     return pixels;
 }
 

@@ -2,7 +2,6 @@
 // and TurboJPEG headers; the X11, Wayland and headless backends include it.
 #pragma once
 
-#include "backends/posix/populated_pages.h"
 #include "backends/software/font_engine.h"
 #include "backends/software/pixel_buffer.h"
 #include "form/painter.h"
@@ -10,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,7 +46,7 @@ private:
     struct CachedPicture {
         const std::uint8_t* data;
         PixelView pixels;
-        posix::PopulatedPages owned; // none where the picture's owner keeps the pixels
+        std::unique_ptr<Pixel[]> owned; // none where the picture's owner keeps the pixels
     };
     // A line of text as glyphs, and the box their bitmaps fill around the pen. A label measures
     // each line's ink when it lays the line out and draws it soon after, band by band: the line

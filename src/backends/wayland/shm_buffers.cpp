@@ -1,7 +1,5 @@
 #include "backends/wayland/shm_buffers.h"
 
-#include "backends/posix/populated_pages.h"
-
 #include "backends/wayland/connection.h"
 
 #include <sys/mman.h>
@@ -92,16 +90,8 @@ void ShmBuffers::release(void* data, wl_buffer* buffer)
 ShmBuffer* ShmBuffers::free_buffer()
 {
     for (ShmBuffer& b : m_buffers) {
-        if (b.held)
-            continue;
-        // Each buffer's pages once, when it is first painted: the second one only once needed.
-        if (!b.populated) {
-            posix::populate_for_writing(b.pixels.data,
-                static_cast<std::size_t>(b.pixels.stride) * static_cast<std::size_t>(b.pixels.height)
-                    * sizeof(software::Pixel));
-            b.populated = true;
-        }
-        return &b;
+        if (!b.held)
+            return &b;
     }
     return nullptr;
 }

@@ -17,7 +17,6 @@ struct ShmBuffer {
     software::PixelView pixels;
     bool held = false; // attached and not yet released by the compositor
     PixelRect missed;  // changed since this buffer was last painted
-    bool populated = false;
 };
 
 // Two buffers of one size in one shared-memory file: one is shown while the other is painted.

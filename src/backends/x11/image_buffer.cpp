@@ -1,7 +1,5 @@
 #include "backends/x11/image_buffer.h"
 
-#include "backends/posix/populated_pages.h"
-
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -44,7 +42,6 @@ ImageBuffer::ImageBuffer(
                 m_attach_pending = true;
                 m_attached = true;
                 m_shm_address = address;
-                posix::populate_for_writing(address, bytes);
             }
             // Marked for removal at once: the segment goes when both sides detach, even if we crash.
             shmctl(id, IPC_RMID, nullptr);
