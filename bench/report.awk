@@ -12,7 +12,11 @@ function median(key,    n, i, j, t, v) {
 function fig(entry, key) { return median(entry SUBSEP key) }
 function fmt(x, decimals) { return x == "" ? "-" : sprintf("%." decimals "f", x) }
 function ratio(a, b) { return (a == "" || b == "" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b) }
-function verdict(value, limit) { return value == "-" || value == "" ? "not measured" : (value + 0 <= limit ? "met" : "MISSED") }
+# A limit "under" is strict; "at most" is not.
+function verdict(value, limit, under) {
+    if (value == "-" || value == "") return "not measured"
+    return (under ? value + 0 < limit : value + 0 <= limit) ? "met" : "MISSED"
+}
 
 # One table row: a label, then cells.
 function line(n, cells,    i, out) {
@@ -66,8 +70,8 @@ function entry_table(list, against,    n, e, a, i, cells, k) {
     figure_row("stripped size (bytes)", "stripped_bytes", 0, list, against)
 }
 # A target, with the same figure against the picture floor beside it where there is one.
-function target_row(what, value, limit, shown, picture,    cells) {
-    cells[1] = what; cells[2] = shown; cells[3] = limit; cells[4] = verdict(value, limit)
+function target_row(what, value, limit, under, shown, picture,    cells) {
+    cells[1] = what; cells[2] = shown; cells[3] = (under ? "under " : "at most ") limit; cells[4] = verdict(value, limit, under)
     cells[5] = picture == "" ? "" : picture
     line(5, cells)
 }
@@ -139,14 +143,14 @@ END {
     for (k in count) { split(k, part, SUBSEP); if (part[2] == "idle_wakeups") wakeups += fig(part[1], "idle_wakeups") }
 
     title("Targets")
-    cells[1] = "Target"; cells[2] = "measured"; cells[3] = "at most"; cells[4] = ""; cells[5] = "/ pic-floor"
+    cells[1] = "Target"; cells[2] = "measured"; cells[3] = "target"; cells[4] = ""; cells[5] = "/ pic-floor"
     head(5, cells)
-    target_row("first frame / floor, 96 dpi", ff96, 1.4, ff96, pf96)
-    target_row("first frame / floor, 192 dpi", ff192, 2, ff192, pf192)
-    target_row("RSS / xmessage, 96 dpi", rss, 1.25, rss)
-    target_row("page turn, German History 1, 96 dpi (ms)", turn96, 1, fmt(turn96, 2))
-    target_row("page turn, German History 1, 192 dpi (ms)", turn192, 2, fmt(turn192, 2))
-    target_row("wakeups idle, every program", wakeups, 0, wakeups)
+    target_row("first frame / floor, 96 dpi", ff96, 1.1, 0, ff96, pf96)
+    target_row("first frame / floor, 192 dpi", ff192, 1.3, 0, ff192, pf192)
+    target_row("RSS / xmessage, 96 dpi", rss, 1.0, 0, rss)
+    target_row("page turn, German History 1, 96 dpi (ms)", turn96, 1, 1, fmt(turn96, 2))
+    target_row("page turn, German History 1, 192 dpi (ms)", turn192, 2, 1, fmt(turn192, 2))
+    target_row("wakeups idle, every program", wakeups, 0, 0, wakeups)
 
     title("96 dpi (639 x 478)")
     entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96 pic-floor@96", "xmessage@96 floor@96 pic-floor@96")
