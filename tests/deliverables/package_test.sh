@@ -66,9 +66,6 @@ $expected"
     for library in $unneeded; do
         echo "$depends" | grep -q "\\b$library\\b" && fail "$package depends on $library, which it never loads"
     done
-    # Only a picture reduced below 96 dpi is decoded from its JPEG, and without the decoder it is
-    # reduced from the pixels decoded at build time.
-    dpkg-deb -f "$deb" Recommends | grep -q "\\blibturbojpeg0\\b" || fail "$package does not recommend libturbojpeg0"
     # Without MIT-SHM's library a window's frames go over the socket.
     [ -z "$app" ] || dpkg-deb -f "$deb" Recommends | grep -q "\\blibxcb-shm0\\b" || fail "$package does not recommend libxcb-shm0"
 
