@@ -12,6 +12,10 @@
         A flood of "click" requests, sent while the program (process PID) is stopped so that
         they all wait for it at once: each is answered, true or refused as over the limit, some
         are refused, and the program answers on.
+    atspi_client.py storm APP SECONDS
+        "click" requests on Label5 as fast as one client sends them, for SECONDS, without
+        waiting for their answers: each is answered all the same, true or refused as over the
+        limit, and the program answers on. Prints how many were sent and how they were answered.
     atspi_client.py find APP [SECONDS]
         Waits until APP is on the desktop, for up to SECONDS (60).
     atspi_client.py wayland APP EDITION PAGES_TOOL
@@ -355,6 +359,38 @@ def check_flood(app, pid):
     check("the program answers after the flood", int(role) == pyatspi.ROLE_PUSH_BUTTON)
 
 
+def check_storm(app, seconds):
+    from dbus.mainloop.glib import DBusGMainLoop
+    bus, name = application_connection(app, DBusGMainLoop())
+    path = "/org/a11y/atspi/accessible/" + str(by_id(app[0])["Label5"].getIndexInParent() + 1)
+    answers = {}
+    sent = 0
+    context = GLib.MainContext.default()
+
+    def answered(kind):
+        answers[kind] = answers.get(kind, 0) + 1
+
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        for _ in range(50):
+            bus.call_async(name, path, "org.a11y.atspi.Action", "DoAction", "i", [0],
+                           lambda accepted: answered(bool(accepted)),
+                           lambda error: answered(error.get_dbus_name()), timeout=60)
+        sent += 50
+        # What has come back is read as it comes, as a client that does not wait still does.
+        while context.iteration(False):
+            pass
+    pump_until(lambda: sum(answers.values()) >= sent, "answers to %d clicks" % sent)
+    print("storm: %d clicks sent in %.0f s, answered %s" % (sent, seconds, answers), flush=True)
+    accepted = answers.get(True, 0)
+    limited = answers.get("org.freedesktop.DBus.Error.LimitsExceeded", 0)
+    check("every click answered, accepted or over the limit (%d sent, %s)" % (sent, answers),
+          accepted + limited == sent)
+    role = bus.call_blocking(name, path, "org.a11y.atspi.Accessible", "GetRole", "", [],
+                             timeout=answer_within("the role after the storm"))
+    check("the program answers after the storm", int(role) == pyatspi.ROLE_PUSH_BUTTON)
+
+
 def check_wayland(app, edition, pages_tool):
     check("the application has one child, the frame", app.childCount == 1)
     frame = app[0]
@@ -398,6 +434,13 @@ def main():
             print("FAILED: no application %s on the desktop" % sys.argv[2])
             return 1
         check_flood(app, int(sys.argv[3]))
+        return 1 if failures else 0
+    if len(sys.argv) == 4 and sys.argv[1] == "storm":
+        app = find_application(sys.argv[2])
+        if app is None:
+            print("FAILED: no application %s on the desktop" % sys.argv[2])
+            return 1
+        check_storm(app, float(sys.argv[3]))
         return 1 if failures else 0
     if len(sys.argv) == 5 and sys.argv[1] == "wayland":
         app = find_application(sys.argv[2])
