@@ -16,6 +16,9 @@ fractional_compositor=$4
 failing_viewer=$5
 . "$(dirname "$0")/../../support/wayland_test.sh"
 
+# The menu entries the build made, beside the programs' folder: taken before the programs may be
+# copied where the compositor's user can read them.
+desktop_files="$(dirname "$english")/../packaging"
 wayland_readable english german fractional_compositor failing_viewer
 
 # The buffer's side at a scale in 120ths: the logical side times the scale, halfway rounded up.
@@ -107,7 +110,7 @@ for scale in 138 150 180 210 240; do
         [ "$destination $buffer_scale" = "639 478 1" ]
     if [ "$scale" = 138 ]; then
         check "title (got $title)" [ "$title" = Pagewise ]
-        check "app id is the desktop file's id (got $app_id)" [ -f "$(dirname "$english")/../packaging/$app_id.desktop" ]
+        check "app id is the desktop file's id (got $app_id)" [ -f "$desktop_files/$app_id.desktop" ]
         check "fixed at 639x478 (got ${min_size/ /x} to ${max_size/ /x})" [ "$min_size $max_size" = "639 478 639 478" ]
     fi
     check "at $percent: the start-up screen as rendered at $(density $scale) dpi" \

@@ -16,6 +16,9 @@ failing_viewer=$5
 . "$(dirname "$0")/../../support/wayland_test.sh"
 . "$here/../../support/libraries.sh"
 
+# The menu entries the build made, beside the programs' folder: taken before the programs may be
+# copied where the compositor's user can read them.
+desktop_files="$(dirname "$english")/../packaging"
 wayland_readable english german virtual_pointer failing_viewer
 
 # Large enough for the window and its title bar also at scale 2, where it is 1278x956 pixels.
@@ -126,7 +129,7 @@ run_program() { # binary, name, edition
     fi
     read_window "$pid"
     check "$name: title (got $title)" [ "$title" = Pagewise ]
-    check "$name: app id is the desktop file's id (got $app_id)" [ -f "$(dirname "$english")/../packaging/$app_id.desktop" ]
+    check "$name: app id is the desktop file's id (got $app_id)" [ -f "$desktop_files/$app_id.desktop" ]
     check "$name: app id names the program (got $app_id)" [ "${app_id##*.}" = "$name" ]
     check "$name: 639x478 (got ${width}x$height)" [ "${width}x$height" = 639x478 ]
     check "$name: sway frames the window, so libdecor stays unloaded" eval '! grep -q libdecor "/proc/$pid/maps"'
