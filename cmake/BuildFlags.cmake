@@ -5,6 +5,18 @@
 # a plain release build makes are the ones Debian would make. Debug, sanitizer, fuzzing and
 # Windows builds leave them out: their -O2 would hide a debug build's variables, the sanitizers
 # replace the fortified functions, and mingw has no use for them.
+
+# The architecture the programs are for, as dpkg names it: the build machine's own, or the one a
+# cross-build's toolchain file names (cmake/DebianCross.cmake). The flags, the packages and the
+# programs' notes are that architecture's.
+if(NOT WIN32 AND NOT PAGEWISE_DEB_HOST_ARCH)
+    find_program(DPKG dpkg)
+    if(DPKG)
+        execute_process(COMMAND "${DPKG}" --print-architecture OUTPUT_VARIABLE PAGEWISE_DEB_HOST_ARCH
+            OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+endif()
+
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 set(debian_flags_default OFF)
 if(DPKG_BUILDFLAGS AND NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -21,6 +33,7 @@ if(PAGEWISE_DEBIAN_BUILD_FLAGS)
     function(pagewise_debian_flags variable out)
         execute_process(COMMAND ${CMAKE_COMMAND} -E env
                 "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+                "DEB_HOST_ARCH=${PAGEWISE_DEB_HOST_ARCH}"
                 "${DPKG_BUILDFLAGS}" --get ${variable}
             OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
         set(${out} "${flags}" PARENT_SCOPE)

@@ -188,10 +188,11 @@ function(pagewise_add_text_set code)
         string(REGEX REPLACE "^pseudo:" "" source "${EDITION_TEXTS}")
         set(dir "${CMAKE_CURRENT_BINARY_DIR}/${library}")
         set(script "${PROJECT_SOURCE_DIR}/cmake/PseudoCatalogue.cmake")
+        pagewise_tool(pages pagewise-pages)
         add_custom_command(OUTPUT "${dir}/${source}.po"
             COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
-            COMMAND pagewise-pages --edition ${source} --po > "${dir}/${source}.po"
-            DEPENDS pagewise-pages
+            COMMAND ${pages} --edition ${source} --po > "${dir}/${source}.po"
+            DEPENDS ${pages}
             COMMENT "Writing the ${source} edition's catalogue")
         add_custom_command(OUTPUT "${dir}/${code}.po"
             COMMAND ${CMAKE_COMMAND} "-DSOURCE=${dir}/${source}.po" "-DOUTPUT=${dir}/${code}.po"

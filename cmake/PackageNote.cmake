@@ -8,7 +8,7 @@
 # os, osVersion, architecture) come first; the caller's keys and values follow in their order.
 
 # What the package is made for, read once: the distribution from os-release, the architecture
-# as dpkg names it.
+# as dpkg names it (cmake/BuildFlags.cmake).
 if(NOT DEFINED PAGEWISE_NOTE_OS)
     set(os linux)
     set(os_version "")
@@ -21,11 +21,9 @@ if(NOT DEFINED PAGEWISE_NOTE_OS)
             break()
         endif()
     endforeach()
-    find_program(DPKG dpkg)
-    set(architecture "${CMAKE_SYSTEM_PROCESSOR}")
-    if(DPKG)
-        execute_process(COMMAND "${DPKG}" --print-architecture OUTPUT_VARIABLE architecture
-            OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(architecture "${PAGEWISE_DEB_HOST_ARCH}")
+    if(NOT architecture)
+        set(architecture "${CMAKE_SYSTEM_PROCESSOR}")
     endif()
     set(PAGEWISE_NOTE_OS "${os}" CACHE STRING "The note's os: the distribution the packages are for")
     set(PAGEWISE_NOTE_OS_VERSION "${os_version}" CACHE STRING "The note's osVersion")

@@ -6,7 +6,13 @@
 # whose interfaces are otherwise the client library's.
 find_package(PkgConfig REQUIRED)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
-pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+# The scanner runs at build time: a cross-build's .pc file names the target's own (inside its
+# root), which the build machine cannot run, so there it is the build machine's.
+if(CMAKE_CROSSCOMPILING)
+    find_program(WAYLAND_SCANNER wayland-scanner NO_CMAKE_FIND_ROOT_PATH)
+else()
+    pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+endif()
 pkg_get_variable(WAYLAND_CORE_PROTOCOL_DIR wayland-scanner pkgdatadir)
 set(WAYLAND_CORE_PROTOCOL "${WAYLAND_CORE_PROTOCOL_DIR}/wayland.xml")
 if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)

@@ -54,6 +54,7 @@ track_pid "$pid"
 window=$(window_of "$pid")
 if [ -n "$window" ]; then
     client click Pagewise Label3 || fail "failing click: the client could not click"
+    message=""
     message_deadline=$(deadline_in 30)
     while [ "$(now_ms)" -lt "$message_deadline" ]; do
         message=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v "^$window\$" | head -n 1)

@@ -5,6 +5,7 @@
 # from dpkg-shlibdeps and name the libraries it loads, and its command is stripped but keeps its
 # identity.
 # Usage: package_test.sh BUILD_DIR
+# A cross-build's packaged programs run through PAGEWISE_EMULATOR (tests/deliverables/CMakeLists.txt).
 set -eu
 . "$(dirname "$0")/../support/checks.sh"
 build=$1
@@ -77,9 +78,12 @@ $expected"
     readelf --notes "$binary" | grep -q "\"name\":\"$package\"" || fail "$package: the package note is gone"
     if [ -z "$app" ]; then
         # The packaged tool runs from the package's own files and says the package's version.
-        version=$("$binary" --version) || fail "$package: --version fails"
+        # shellcheck disable=SC2086 # the emulator's command and its arguments
+        version=$(${PAGEWISE_EMULATOR:-} "$binary" --version) || fail "$package: --version fails"
         [ "$version" = "$package $(dpkg-deb -f "$deb" Version)" ] || fail "$package --version says $version"
-        "$binary" --edition de --page "Quick Tips 2" --png "$work/page.png" || fail "$package draws no page"
+        # shellcheck disable=SC2086
+        ${PAGEWISE_EMULATOR:-} "$binary" --edition de --page "Quick Tips 2" --png "$work/page.png" ||
+            fail "$package draws no page"
         continue
     fi
     for size in 48 64 128 256; do

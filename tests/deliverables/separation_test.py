@@ -5,7 +5,8 @@ identity to readelf.
 Usage: separation_test.py PAGEWISE_PAGES PAGEWISE ZIDUDAZO
 
 The texts come from the page tool's catalogue, so every page of both editions is checked, not
-only a few sample phrases. A program's texts are UTF-16, which `strings -el` reads.
+only a few sample phrases. A program's texts are UTF-16 in its machine's byte order, which the
+ELF header gives and `strings -el` or `-eb` reads.
 """
 import json
 import re
@@ -32,9 +33,15 @@ def pieces(book):
                 yield piece
 
 
+def utf16_strings(path):
+    with open(path, "rb") as program:
+        order = program.read(6)[5]  # EI_DATA: 1 little-endian, 2 big-endian
+    return subprocess.run(["strings", "-eb" if order == 2 else "-el", path], check=True, capture_output=True,
+                          text=True, encoding="latin-1").stdout
+
+
 books = {e: catalogue(e) for e in programs}
-dumps = {e: subprocess.run(["strings", "-el", path], check=True, capture_output=True, text=True,
-                           encoding="latin-1").stdout for e, path in programs.items()}
+dumps = {e: utf16_strings(path) for e, path in programs.items()}
 
 for edition in programs:
     shared = {p for p in pieces(books[other[edition]])}
