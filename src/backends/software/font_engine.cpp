@@ -41,7 +41,9 @@ struct FontEngine::Library {
 };
 
 struct FontEngine::Sized {
-    double pixels = 0;
+    // What a size is known by: two fonts that come to the same size are drawn alike. Not the
+    // pixels as a double, which an i386 build may hold in a register wider than its memory, so
+    // that a size just made was not found again and every frame made a new one.
     long char_size = 0; // 26.6 pixels per em
     FontEngine& engine;
     // The build's rasterisation of this size, taken before FreeType; FreeType's face is
@@ -244,14 +246,13 @@ FontEngine::~FontEngine() = default;
 
 FontEngine::Sized& FontEngine::sized(const FontSpec& font)
 {
-    double pixels = pixels_of(m_density, font);
+    const long size = char_size(m_density, font);
     for (auto& s : m_sizes) {
-        if (s->pixels == pixels)
+        if (s->char_size == size)
             return *s;
     }
     auto s = std::make_unique<Sized>(*this);
-    s->pixels = pixels;
-    s->char_size = char_size(m_density, font);
+    s->char_size = size;
     s->baked = m_baked ? m_baked->find_size(s->char_size) : nullptr;
     if (s->baked) {
         s->metrics = s->baked->metrics;
