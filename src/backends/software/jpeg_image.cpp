@@ -5,6 +5,7 @@
 
 #include <turbojpeg.h>
 
+#include <bit>
 #include <memory>
 
 namespace form::software {
@@ -43,11 +44,14 @@ struct Decoder {
             throw DecodeError();
     }
 
-    // At the picture's own size.
+    // At the picture's own size. The decoder writes the channels as bytes in the order it is told,
+    // which read as words are the painter's 0xXXRRGGBB only in the machine's own byte order: blue
+    // first on a little-endian machine, last on a big-endian one.
     void decode(PixelView into)
     {
+        constexpr int words = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
         if (tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(into.data), into.width,
-                into.stride * 4, into.height, TJPF_BGRX, TJFLAG_ACCURATEDCT)
+                into.stride * 4, into.height, words, TJFLAG_ACCURATEDCT)
             != 0)
             throw DecodeError();
     }
