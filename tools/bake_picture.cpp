@@ -1,6 +1,7 @@
 // Decodes the window's artwork with the program's own decoder and writes its pixels, for the
 // program to show instead of decoding the JPEG at start (backends/software/decoded_pixels.h).
-//   bake_picture IN.jpg OUT.pixels
+//   bake_picture IN.jpg OUT.pixels little-endian|big-endian
+// The byte order is that of the machine the program is for: a cross-build runs this on another.
 
 #include "backends/software/jpeg_image.h"
 #include "backends/software/decoded_pixels.h"
@@ -8,12 +9,14 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: bake_picture IN.jpg OUT.pixels\n";
+    const std::string_view order = argc == 4 ? argv[3] : "";
+    if (order != "little-endian" && order != "big-endian") {
+        std::cerr << "usage: bake_picture IN.jpg OUT.pixels little-endian|big-endian\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -26,7 +29,8 @@ int main(int argc, char** argv)
     }
     try {
         form::software::Image image = form::software::decode_jpeg(jpeg);
-        std::vector<std::uint8_t> bytes = form::software::write_decoded(image.view());
+        std::vector<std::uint8_t> bytes = form::software::write_decoded(
+            image.view(), order == "big-endian" ? std::endian::big : std::endian::little);
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) {

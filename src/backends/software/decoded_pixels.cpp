@@ -11,6 +11,9 @@ namespace {
 constexpr std::array<std::uint8_t, 4> magic { 'P', 'W', 'P', 'X' };
 // The rows start 16 bytes in, aligned as the bytes are (the build aligns them to 16).
 constexpr std::size_t header_size = 16;
+// Written as a Pixel is: read as one, it is itself only in the byte order it was written in.
+constexpr std::uint32_t byte_order_mark = 0x01020304;
+constexpr std::size_t byte_order_at = 12;
 // Far beyond any picture a window shows.
 constexpr std::uint32_t largest_side = 1 << 14;
 
@@ -20,10 +23,12 @@ std::uint32_t read_u32(const std::uint8_t* bytes)
         | std::uint32_t { bytes[3] } << 24;
 }
 
-void write_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
+void write_u32(std::vector<std::uint8_t>& out, std::uint32_t value, std::endian order = std::endian::little)
 {
-    for (int shift = 0; shift < 32; shift += 8)
+    for (int byte = 0; byte < 4; ++byte) {
+        int shift = order == std::endian::little ? 8 * byte : 24 - 8 * byte;
         out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
 }
 
 } // namespace
@@ -32,6 +37,10 @@ std::optional<PixelView> read_decoded(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < header_size || !std::equal(magic.begin(), magic.end(), bytes.begin())
         || reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(Pixel) != 0)
+        return std::nullopt;
+    std::uint32_t mark;
+    std::memcpy(&mark, bytes.data() + byte_order_at, sizeof mark);
+    if (mark != byte_order_mark)
         return std::nullopt;
     std::uint32_t width = read_u32(bytes.data() + 4);
     std::uint32_t height = read_u32(bytes.data() + 8);
@@ -43,17 +52,16 @@ std::optional<PixelView> read_decoded(std::span<const std::uint8_t> bytes)
     return PixelView { pixels, static_cast<int>(width), static_cast<int>(height), static_cast<int>(width) };
 }
 
-std::vector<std::uint8_t> write_decoded(PixelView pixels)
+std::vector<std::uint8_t> write_decoded(PixelView pixels, std::endian order)
 {
     std::vector<std::uint8_t> out(magic.begin(), magic.end());
     write_u32(out, static_cast<std::uint32_t>(pixels.width));
     write_u32(out, static_cast<std::uint32_t>(pixels.height));
-    out.resize(header_size);
-    const std::size_t row_bytes = static_cast<std::size_t>(pixels.width) * sizeof(Pixel);
+    write_u32(out, byte_order_mark, order);
+    out.reserve(header_size + static_cast<std::size_t>(pixels.width) * pixels.height * sizeof(Pixel));
     for (int y = 0; y < pixels.height; ++y) {
-        std::size_t at = out.size();
-        out.resize(at + row_bytes);
-        std::memcpy(out.data() + at, pixels.row(y), row_bytes);
+        for (const Pixel* p = pixels.row(y); p != pixels.row(y) + pixels.width; ++p)
+            write_u32(out, *p, order);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "backends/software/pixel_buffer.h"
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,8 +10,9 @@
 
 // A picture's pixels as the program's decoder makes them from its JPEG, decoded at build time
 // (tools/bake_picture.cpp) so that a start shows them straight from the program's read-only data
-// instead of decoding: "PWPX", the width and the height as 32-bit little-endian numbers, four
-// bytes unused, then the rows, top first, as Pixel words in the build machine's byte order.
+// instead of decoding: "PWPX", the width and the height as 32-bit little-endian numbers, the
+// number 0x01020304 in the byte order of the rows, then the rows, top first, as Pixel words in the
+// byte order of the machine the program is for, which a cross-build's may not share.
 //
 // Decoding the JPEG at start was a large part of the first frame, and pixels unpacked from a
 // compressed block still cost the unpacking and the clearing and filling of fresh memory. Taken
@@ -20,11 +22,11 @@
 // bench/HISTORY.md ("The picture, decoded at build time").
 namespace form::software {
 
-// The pixels these bytes hold, or nothing where they are not in that form. The view is read
-// only: the pixels stay in the bytes.
+// The pixels these bytes hold, or nothing where they are not in that form or not in this
+// machine's byte order. The view is read only: the pixels stay in the bytes.
 std::optional<PixelView> read_decoded(std::span<const std::uint8_t> bytes);
 
-// The bytes read_decoded takes.
-std::vector<std::uint8_t> write_decoded(PixelView pixels);
+// The bytes read_decoded takes on a machine of that byte order.
+std::vector<std::uint8_t> write_decoded(PixelView pixels, std::endian order = std::endian::native);
 
 } // namespace form::software

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -67,6 +68,8 @@ TEST(BuiltPicture, DamagedBytesLeaveThePictureToTheJpeg)
 {
     PictureSource picture = form::software::source_of(viewer::picture());
     std::vector<std::uint8_t> good(picture.decoded.begin(), picture.decoded.end());
+    constexpr std::endian other_order
+        = std::endian::native == std::endian::big ? std::endian::little : std::endian::big;
     auto damaged = [&](auto change) {
         std::vector<std::uint8_t> bytes = good;
         change(bytes);
@@ -81,6 +84,8 @@ TEST(BuiltPicture, DamagedBytesLeaveThePictureToTheJpeg)
         { "wider than its pixels", damaged([](auto& b) { b[4] = static_cast<std::uint8_t>(b[4] + 1); }) },
         { "cut short", damaged([](auto& b) { b.pop_back(); }) },
         { "one pixel too many", damaged([](auto& b) { b.insert(b.end(), 4, 0); }) },
+        // As a build for a machine of the other byte order makes them.
+        { "the other byte order", form::software::write_decoded(*form::software::read_decoded(good), other_order) },
     };
     Image expected = form::software::decode_jpeg(picture.jpeg);
     for (const auto& [name, bytes] : cases) {
