@@ -4,6 +4,7 @@
 #include "form/geometry.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,7 +18,8 @@ struct PixelFormat {
     std::uint32_t blue_mask = 0x0000ff;
     int depth = 24;          // bits that carry the pixel
     int bits_per_pixel = 32; // 16, 24 or 32 in an image
-    bool most_significant_byte_first = false;
+    // The default is the back buffer's own layout: its words in this machine's byte order.
+    bool most_significant_byte_first = std::endian::native == std::endian::big;
 
     // Each row of an image starts on a 32-bit boundary, as X servers pad their images.
     std::size_t row_bytes(int width) const

@@ -45,8 +45,9 @@ TEST(PixelConverter, RoundsEachChannelToTheNearestLevelOfTheFormat)
 TEST(PixelConverter, OnlyTheBackBuffersOwnLayoutNeedsNoConversion)
 {
     EXPECT_TRUE(PixelConverter(PixelFormat {}).is_identity());
-    for (const PixelFormat& other :
-        { rgb565, rgb30, argb32, bgr24, PixelFormat { 0xff0000, 0xff00, 0xff, 24, 32, true } })
+    PixelFormat other_byte_order;
+    other_byte_order.most_significant_byte_first = !other_byte_order.most_significant_byte_first;
+    for (const PixelFormat& other : { rgb565, rgb30, argb32, bgr24, other_byte_order })
         EXPECT_FALSE(PixelConverter(other).is_identity()) << other.depth;
 }
 
