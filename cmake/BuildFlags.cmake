@@ -1,8 +1,10 @@
 # Compiler and linker flags that every build of a deliverable gets.
 #
 # Debian's build flags with all hardening on (stack protector, fortified functions, read-only
-# relocations bound at start), as dpkg-buildflags gives them, so that the programs and packages
-# a plain release build makes are the ones Debian would make. Debug, sanitizer, fuzzing and
+# relocations bound at start) and with 64-bit file offsets and inode numbers where the
+# architecture's are 32-bit (i386, whose stat() fails on a file whose inode number does not fit
+# in them), as dpkg-buildflags gives them, so that the programs and packages a plain release
+# build makes are the ones Debian would make. Debug, sanitizer, fuzzing and
 # Windows builds leave them out: their -O2 would hide a debug build's variables, the sanitizers
 # replace the fortified functions, and mingw has no use for them.
 
@@ -32,7 +34,7 @@ if(PAGEWISE_DEBIAN_BUILD_FLAGS)
     # mapping would take whatever the current directory is.
     function(pagewise_debian_flags variable out)
         execute_process(COMMAND ${CMAKE_COMMAND} -E env
-                "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+                "DEB_BUILD_MAINT_OPTIONS=hardening=+all future=+lfs reproducible=-fixfilepath,-fixdebugpath"
                 "DEB_HOST_ARCH=${PAGEWISE_DEB_HOST_ARCH}"
                 "${DPKG_BUILDFLAGS}" --get ${variable}
             OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
