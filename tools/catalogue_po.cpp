@@ -82,7 +82,9 @@ std::string catalogue_po(const editions::TextSet& source, const editions::TextSe
           "\"Content-Transfer-Encoding: 8bit\\n\"\n";
     out += entry("", "start-up|Form1", source.window_caption, texts.window_caption);
     for (std::size_t i = 0; i < texts.topic_captions.size(); ++i)
-        out += entry("", "start-up|Label" + std::to_string(i + 1), source.topic_captions[i], texts.topic_captions[i]);
+        // Appended to, not put in front of: GCC 12 warns of the insertion (-Wrestrict) in i386 builds.
+        out += entry("", std::string("start-up|Label") + std::to_string(i + 1), source.topic_captions[i],
+            texts.topic_captions[i]);
     out += entry("", "start-up|nextp", source.next_caption, texts.next_caption);
     out += entry("", "start-up|prev", source.previous_caption, texts.previous_caption);
     out += entry("", "start-up|Foot", source.footer_caption, texts.footer_caption);
