@@ -42,6 +42,7 @@ for package in pagewise zidudazo pagewise-pages; do
         "./usr/share/icons/hicolor/128x128/apps/$package.png" \
         "./usr/share/icons/hicolor/256x256/apps/$package.png" \
         "./usr/share/icons/hicolor/scalable/apps/$package.svg" \
+        "./usr/share/lintian/overrides/$package" \
         "./usr/share/metainfo/$app.metainfo.xml")
     expected=$(printf '%s\n' \
         "./usr/bin/$package" \
