@@ -421,34 +421,23 @@ def main():
     if len(sys.argv) in (3, 4) and sys.argv[1] == "find":
         timeout = float(sys.argv[3]) if len(sys.argv) == 4 else 60
         return 0 if find_application(sys.argv[2], timeout) is not None else 1
-    if len(sys.argv) == 4 and sys.argv[1] == "click":
-        app = find_application(sys.argv[2])
-        if app is None:
-            print("FAILED: no application %s on the desktop" % sys.argv[2])
-            return 1
-        by_id(app[0])[sys.argv[3]].queryAction().doAction(0)
-        return 0
-    if len(sys.argv) == 4 and sys.argv[1] == "flood":
-        app = find_application(sys.argv[2])
-        if app is None:
-            print("FAILED: no application %s on the desktop" % sys.argv[2])
-            return 1
-        check_flood(app, int(sys.argv[3]))
-        return 1 if failures else 0
-    if len(sys.argv) == 4 and sys.argv[1] == "storm":
-        app = find_application(sys.argv[2])
-        if app is None:
-            print("FAILED: no application %s on the desktop" % sys.argv[2])
-            return 1
-        check_storm(app, float(sys.argv[3]))
-        return 1 if failures else 0
-    if len(sys.argv) == 5 and sys.argv[1] == "wayland":
-        app = find_application(sys.argv[2])
-        if app is None:
-            print("FAILED: no application %s on the desktop" % sys.argv[2])
-            return 1
-        check_wayland(app, sys.argv[3], sys.argv[4])
-        return 1 if failures else 0
+    # The modes that work one application on the desktop: the words they take after its name,
+    # and what they do with it.
+    one_application = {
+        "click": (1, lambda app, control: by_id(app[0])[control].queryAction().doAction(0)),
+        "flood": (1, lambda app, pid: check_flood(app, int(pid))),
+        "storm": (1, lambda app, seconds: check_storm(app, float(seconds))),
+        "wayland": (2, lambda app, edition, pages_tool: check_wayland(app, edition, pages_tool)),
+    }
+    if len(sys.argv) >= 3 and sys.argv[1] in one_application:
+        count, run = one_application[sys.argv[1]]
+        if len(sys.argv) == 3 + count:
+            app = find_application(sys.argv[2])
+            if app is None:
+                print("FAILED: no application %s on the desktop" % sys.argv[2])
+                return 1
+            run(app, *sys.argv[3:])
+            return 1 if failures else 0
     if len(sys.argv) != 6 or sys.argv[1] != "check":
         print(__doc__, file=sys.stderr)
         return 2
