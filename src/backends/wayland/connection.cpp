@@ -66,7 +66,10 @@ struct ConnectionListeners {
     static void output_done(void* data, wl_output* output)
     {
         auto* c = static_cast<Connection*>(data);
-        (void)output;
+        for (auto& o : c->m_outputs) {
+            if (o->output == output)
+                o->described = true;
+        }
         c->guarded([c] { c->outputs_changed(); });
     }
     static void output_scale(void* data, wl_output* output, std::int32_t factor)
@@ -171,15 +174,15 @@ Connection::Connection()
     // destructor does not run for a constructor that throws: the connection is closed here,
     // before the caller tries another display.
     try {
-        // One deadline for both round trips: a peer that trickles bytes must not earn more time.
-        const std::uint64_t deadline = posix::Waiter::now_usec() + start_limit_usec;
+        // One deadline for every wait of the start: a peer that trickles bytes must not earn
+        // more time.
+        m_start_deadline = posix::Waiter::now_usec() + start_limit_usec;
         static constexpr wl_registry_listener registry_listener { .global = global, .global_remove = global_remove };
         m_registry = wl_display_get_registry(m_display);
         wl_registry_add_listener(m_registry, &registry_listener, this);
-        roundtrip_by(deadline); // the globals
+        roundtrip_by(m_start_deadline); // the globals
         if (!m_compositor || !m_shm || !m_wm_base)
             throw CompositorError("the Wayland compositor \"" + m_name + "\" offers no shared-memory desktop windows");
-        roundtrip_by(deadline); // the outputs' scales and the seat's capabilities
     } catch (const CompositorError& error) {
         disconnect();
         throw UnusableCompositor(error.what());
@@ -353,6 +356,17 @@ void Connection::dispatch(posix::Waiter& waiter, std::optional<std::uint64_t> de
     rethrow_pending();
 }
 
+template<class Done> void Connection::dispatch_until(Done done, std::uint64_t deadline)
+{
+    posix::Waiter waiter;
+    while (!done()) {
+        if (posix::Waiter::now_usec() >= deadline)
+            throw CompositorError("the Wayland compositor \"" + m_name + "\" did not answer within "
+                + std::to_string(start_limit_usec / 1000000) + " s");
+        dispatch(waiter, deadline);
+    }
+}
+
 void Connection::roundtrip_by(std::uint64_t deadline)
 {
     // Not the client library's own round trip, which waits without a limit: a peer that took
@@ -366,13 +380,17 @@ void Connection::roundtrip_by(std::uint64_t deadline)
         ~Callback() { wl_callback_destroy(callback); }
     } sync { wl_display_sync(m_display) };
     wl_callback_add_listener(sync.callback, &answered, &done);
-    posix::Waiter waiter;
-    while (!done) {
-        if (posix::Waiter::now_usec() >= deadline)
-            throw CompositorError("the Wayland compositor \"" + m_name + "\" did not answer within "
-                + std::to_string(start_limit_usec / 1000000) + " s");
-        dispatch(waiter, deadline);
-    }
+    dispatch_until([&done] { return done; }, deadline);
+}
+
+void Connection::await_outputs()
+{
+    if (m_outputs_awaited)
+        return; // later windows take the outputs as they are known then
+    dispatch_until(
+        [this] { return std::all_of(m_outputs.begin(), m_outputs.end(), [](auto& o) { return o->described; }); },
+        m_start_deadline);
+    m_outputs_awaited = true;
 }
 
 void Connection::flush()

@@ -48,6 +48,7 @@ struct Output {
     wl_output* output = nullptr;
     std::uint32_t name = 0; // the registry's
     int scale = 1;
+    bool described = false; // its first description (the scale among it) is complete
 };
 
 // The connection to the compositor and the globals the window uses. Listeners run inside
@@ -61,6 +62,8 @@ public:
     // Throws CompositorError when there is no compositor to talk to, UnusableCompositor when
     // the socket there does not take the connection, or what took it cannot serve as one (it
     // has not told its globals within start_limit_usec, say), which is closed again then.
+    // One round trip: the outputs' scales and the seat's capabilities come after it, while the
+    // compositor configures the first window (await_outputs).
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -86,9 +89,15 @@ public:
     // With a deadline (Waiter::now_usec's clock) it returns by then at the latest.
     void dispatch(posix::Waiter& waiter, std::optional<std::uint64_t> deadline = std::nullopt);
     void flush();
+    // For the first window: until every output has described itself, within what is left of
+    // the start's limit. The outputs were bound on the first round trip, so their descriptions
+    // come before the answer to any request sent since: the window's requests are sent first
+    // and the wait for its configuration takes no longer. Throws CompositorError when the limit
+    // passes first.
+    void await_outputs();
 
-    // What a compositor may take to tell its globals, the outputs' scales and the seat's
-    // capabilities: two round trips, each a few milliseconds even on a loaded machine.
+    // What a compositor may take to tell its globals and describe its outputs: two round
+    // trips' worth, each a few milliseconds even on a loaded machine.
     static constexpr std::uint64_t start_limit_usec = 1000000;
 
     // Runs a listener's body; keeps what it throws for dispatch().
@@ -111,6 +120,8 @@ private:
     void outputs_changed();
     // Until the compositor has answered every request so far, or throws at `deadline`.
     void roundtrip_by(std::uint64_t deadline);
+    // Dispatches until `done` says so, or throws at `deadline`.
+    template<class Done> void dispatch_until(Done done, std::uint64_t deadline);
     void disconnect() noexcept;
     [[noreturn]] void lost();
     void rethrow_pending();
@@ -126,6 +137,8 @@ private:
     wl_seat* m_seat = nullptr;
     wl_pointer* m_pointer = nullptr;
     std::vector<std::unique_ptr<Output>> m_outputs;
+    std::uint64_t m_start_deadline = 0; // the start's one limit, for every wait of the start
+    bool m_outputs_awaited = false;
     std::string m_name;
     PointerSink* m_pointer_sink = nullptr;
     std::function<void()> m_outputs_changed;

@@ -28,7 +28,6 @@ Scale initial_scale(const Connection& connection)
 Window::Window(Connection& connection, Form& form, const ProgramIdentity& identity, const Window* owner)
     : m_connection(connection)
     , m_form(form)
-    , m_scale(initial_scale(connection))
 {
     const PixelRect logical
         = Density(96).to_pixels(UnitRect { 0, 0, form.design().client_width, form.design().client_height });
@@ -54,9 +53,15 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     // meanwhile instead of afterwards.
     connection.flush();
     stamp("mapped");
+    // The outputs' scales come before the configuration, as answers to requests sent before the
+    // window's: waiting for them costs the start no round trip of its own.
+    connection.await_outputs();
+    if (!m_scale_told)
+        m_scale = initial_scale(connection);
     rebuild();
     compose();
     stamp("composed");
+    present();
     connection.flush();
 }
 
@@ -98,6 +103,11 @@ void Window::rebuild()
 
 void Window::set_scale(Scale scale)
 {
+    if (!m_painter) { // told before the first frame: painted at this scale from the start
+        m_scale = scale;
+        m_scale_told = true;
+        return;
+    }
     if (scale == m_scale)
         return;
     m_form.cancel_press(); // a press at the old density does not become a click at the new one
@@ -140,6 +150,8 @@ void Window::present()
     m_ready->held = true;
     m_ready = nullptr;
     m_uncommitted = {};
+    if (!m_shown)
+        stamp("presented");
     m_shown = true;
     m_connection.flush();
 }
@@ -154,8 +166,9 @@ void Window::configured()
     }
     m_configured = true;
     stamp("configured");
+    if (!m_painter)
+        return; // configured before the outputs have all been described: presented once painted
     update();
-    stamp("presented");
 }
 
 void Window::follow_outputs()
