@@ -63,8 +63,10 @@ public:
     // the socket there does not take the connection, or what took it cannot serve as one (it
     // has not told its globals within start_limit_usec, say), which is closed again then.
     // One round trip: the outputs' scales and the seat's capabilities come after it, while the
-    // compositor configures the first window (await_outputs).
-    Connection();
+    // compositor configures the first window (await_outputs). While it waits it runs
+    // `meanwhile`, one short step at a time, for as long as that says there is more to do.
+    using Meanwhile = std::function<bool()>;
+    explicit Connection(const Meanwhile& meanwhile = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -93,8 +95,8 @@ public:
     // the start's limit. The outputs were bound on the first round trip, so their descriptions
     // come before the answer to any request sent since: the window's requests are sent first
     // and the wait for its configuration takes no longer. Throws CompositorError when the limit
-    // passes first.
-    void await_outputs();
+    // passes first. Runs `meanwhile` as the constructor does.
+    void await_outputs(const Meanwhile& meanwhile = {});
 
     // What a compositor may take to tell its globals and describe its outputs: two round
     // trips' worth, each a few milliseconds even on a loaded machine.
@@ -119,9 +121,9 @@ private:
     static void seat_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
     void outputs_changed();
     // Until the compositor has answered every request so far, or throws at `deadline`.
-    void roundtrip_by(std::uint64_t deadline);
-    // Dispatches until `done` says so, or throws at `deadline`.
-    template<class Done> void dispatch_until(Done done, std::uint64_t deadline);
+    void roundtrip_by(std::uint64_t deadline, const Meanwhile& meanwhile);
+    // Dispatches until `done` says so, or throws at `deadline`; runs `meanwhile` between looks.
+    template<class Done> void dispatch_until(Done done, std::uint64_t deadline, const Meanwhile& meanwhile);
     void disconnect() noexcept;
     [[noreturn]] void lost();
     void rethrow_pending();

@@ -35,9 +35,18 @@ public:
 
 SessionEnd run(Form& form, const ProgramIdentity& identity, bool& reached)
 {
+    // The window's first buffers, whose first pages are allocated while the compositor tells its
+    // globals. Should there be no memory for them, the window tries again and says why.
+    const std::size_t least_bytes = Window::first_buffer_bytes(form);
+    std::optional<ShmFile> first_buffers;
+    try {
+        first_buffers.emplace(least_bytes);
+    } catch (const CompositorError&) {
+    }
+    ShmFile* prepared = first_buffers ? &*first_buffers : nullptr;
     std::optional<Connection> connection;
     try {
-        connection.emplace();
+        connection.emplace([prepared, least_bytes] { return prepared && prepared->allocate_step(least_bytes); });
     } catch (const UnusableCompositor& error) {
         reached = true;
         return SessionEnd::unavailable(error.what());
@@ -46,7 +55,7 @@ SessionEnd run(Form& form, const ProgramIdentity& identity, bool& reached)
     }
     try {
         stamp("connected");
-        Window window(*connection, form, identity);
+        Window window(*connection, form, identity, nullptr, prepared);
         NoGlobalPosition position;
         posix::Waiter waiter;
         atspi::Bridge screen_reader(waiter, form, window.measurer(), position, std::string(identity.name));

@@ -7,50 +7,94 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace form::wayland {
 
 namespace {
 
-// Closes the file once mapped and shared: the mapping and the compositor's pool keep it alive.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-};
+[[noreturn]] void cannot(const char* what)
+{
+    throw CompositorError(std::string("cannot ") + what + " a shared-memory buffer: " + std::strerror(errno));
+}
+
+constexpr std::size_t page_bytes = 4096; // the smallest page: a larger one is only touched again
+constexpr std::size_t step_bytes = 16 * page_bytes; // a few tens of microseconds
 
 } // namespace
 
-ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::function<void()> released)
+ShmFile::ShmFile(std::size_t bytes)
+{
+    m_fd = memfd_create("pagewise-buffers", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (m_fd < 0)
+        cannot("make");
+    try {
+        resize(bytes);
+    } catch (...) {
+        close(m_fd);
+        throw;
+    }
+}
+
+ShmFile::ShmFile(ShmFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_memory(std::exchange(other.m_memory, nullptr))
+    , m_bytes(std::exchange(other.m_bytes, 0))
+    , m_allocated(std::exchange(other.m_allocated, 0))
+{
+}
+
+ShmFile::~ShmFile()
+{
+    if (m_memory)
+        munmap(m_memory, m_bytes);
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+void ShmFile::resize(std::size_t bytes)
+{
+    int status;
+    do
+        status = ftruncate(m_fd, static_cast<off_t>(bytes));
+    while (status < 0 && errno == EINTR);
+    if (status < 0)
+        cannot("size");
+    void* memory = m_memory ? mremap(m_memory, m_bytes, bytes, MREMAP_MAYMOVE)
+                            : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    if (memory == MAP_FAILED)
+        cannot("map");
+    m_memory = memory;
+    m_bytes = bytes;
+    m_allocated = std::min(m_allocated, bytes);
+}
+
+void ShmFile::seal() { fcntl(m_fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL); }
+
+bool ShmFile::allocate_step(std::size_t bytes)
+{
+    const std::size_t end = std::min({ bytes, m_bytes, m_allocated + step_bytes });
+    // A write allocates the page (a read would map the shared zero page); what is painted there
+    // later overwrites the zero.
+    for (; m_allocated < end; m_allocated += page_bytes)
+        *static_cast<volatile char*>(memory() + m_allocated) = 0;
+    return m_allocated < std::min(bytes, m_bytes);
+}
+
+ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::function<void()> released, ShmFile file)
     : m_width(width)
     , m_height(height)
+    , m_file(std::move(file))
     , m_released(std::move(released))
 {
     const std::size_t stride = static_cast<std::size_t>(width) * sizeof(software::Pixel);
     const std::size_t one = stride * static_cast<std::size_t>(height);
-    m_bytes = one * m_buffers.size();
-    FileDescriptor file { memfd_create("pagewise-buffers", MFD_CLOEXEC | MFD_ALLOW_SEALING) };
-    if (file.fd < 0)
-        throw CompositorError(std::string("cannot make a shared-memory buffer: ") + std::strerror(errno));
-    int status;
-    do
-        status = ftruncate(file.fd, static_cast<off_t>(m_bytes));
-    while (status < 0 && errno == EINTR);
-    if (status < 0)
-        throw CompositorError(std::string("cannot size a shared-memory buffer: ") + std::strerror(errno));
-    // The compositor may rely on the file never shrinking under it.
-    fcntl(file.fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
-    m_memory = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file.fd, 0);
-    if (m_memory == MAP_FAILED) {
-        m_memory = nullptr;
-        throw CompositorError(std::string("cannot map a shared-memory buffer: ") + std::strerror(errno));
-    }
-    wl_shm_pool* pool = wl_shm_create_pool(shm, file.fd, static_cast<std::int32_t>(m_bytes));
+    m_file.resize(one * m_buffers.size());
+    m_file.seal();
+    wl_shm_pool* pool = wl_shm_create_pool(shm, m_file.fd(), static_cast<std::int32_t>(m_file.bytes()));
     static constexpr wl_buffer_listener listener { .release = release };
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {
         ShmBuffer& b = m_buffers[i];
@@ -58,7 +102,7 @@ ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::function<void()>
         b.buffer = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one), width, height,
             static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
         wl_buffer_add_listener(b.buffer, &listener, this);
-        auto* first = reinterpret_cast<software::Pixel*>(static_cast<char*>(m_memory) + i * one);
+        auto* first = reinterpret_cast<software::Pixel*>(m_file.memory() + i * one);
         b.pixels = { first, width, height, width };
         // A new buffer holds nothing yet: the first paint fills it whole.
         b.missed = { 0, 0, width, height };
@@ -72,8 +116,6 @@ ShmBuffers::~ShmBuffers()
         if (b.buffer)
             wl_buffer_destroy(b.buffer);
     }
-    if (m_memory)
-        munmap(m_memory, m_bytes);
 }
 
 void ShmBuffers::release(void* data, wl_buffer* buffer)

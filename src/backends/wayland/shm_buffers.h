@@ -6,6 +6,7 @@
 #include "backends/wayland/client.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 
 namespace form::wayland {
@@ -19,11 +20,39 @@ struct ShmBuffer {
     PixelRect missed;  // changed since this buffer was last painted
 };
 
+// The shared-memory file buffers are made in, mapped. It is made before the compositor has
+// answered, so that the start can allocate its first pages while it waits (each page costs the
+// kernel about as long as painting it does), instead of one by one as the first frame is painted.
+class ShmFile {
+public:
+    explicit ShmFile(std::size_t bytes);
+    ~ShmFile();
+    ShmFile(ShmFile&& other) noexcept;
+    ShmFile& operator=(ShmFile&&) = delete;
+
+    int fd() const { return m_fd; }
+    char* memory() const { return static_cast<char*>(m_memory); }
+    std::size_t bytes() const { return m_bytes; }
+    // To `bytes`, keeping the pages allocated so far.
+    void resize(std::size_t bytes);
+    // So that the compositor may rely on the file never changing its size under it.
+    void seal();
+    // Allocates the next few pages of the file's first `bytes`: false once there are none.
+    bool allocate_step(std::size_t bytes);
+
+private:
+    int m_fd = -1;
+    void* m_memory = nullptr;
+    std::size_t m_bytes = 0;
+    std::size_t m_allocated = 0;
+};
+
 // Two buffers of one size in one shared-memory file: one is shown while the other is painted.
 class ShmBuffers {
 public:
-    // `released` runs when the compositor hands a buffer back.
-    ShmBuffers(wl_shm* shm, int width, int height, std::function<void()> released);
+    // `released` runs when the compositor hands a buffer back. `file` is made to fit: the first
+    // buffer starts where it starts, so the pages allocated there already are its.
+    ShmBuffers(wl_shm* shm, int width, int height, std::function<void()> released, ShmFile file);
     ~ShmBuffers();
     ShmBuffers(const ShmBuffers&) = delete;
     ShmBuffers& operator=(const ShmBuffers&) = delete;
@@ -40,8 +69,7 @@ private:
 
     int m_width;
     int m_height;
-    void* m_memory = nullptr;
-    std::size_t m_bytes = 0;
+    ShmFile m_file;
     std::array<ShmBuffer, 2> m_buffers;
     std::function<void()> m_released;
 };

@@ -23,14 +23,27 @@ Scale initial_scale(const Connection& connection)
     return Scale::integer(factor);
 }
 
+// The surface's size in logical pixels: the form's at 96 dpi.
+PixelRect logical_rect(const Form& form)
+{
+    return Density(96).to_pixels(UnitRect { 0, 0, form.design().client_width, form.design().client_height });
+}
+
 } // namespace
 
-Window::Window(Connection& connection, Form& form, const ProgramIdentity& identity, const Window* owner)
+std::size_t Window::first_buffer_bytes(const Form& form)
+{
+    const PixelRect logical = logical_rect(form);
+    return static_cast<std::size_t>(logical.width()) * static_cast<std::size_t>(logical.height())
+        * sizeof(software::Pixel);
+}
+
+Window::Window(
+    Connection& connection, Form& form, const ProgramIdentity& identity, const Window* owner, ShmFile* prepared)
     : m_connection(connection)
     , m_form(form)
 {
-    const PixelRect logical
-        = Density(96).to_pixels(UnitRect { 0, 0, form.design().client_width, form.design().client_height });
+    const PixelRect logical = logical_rect(form);
     m_logical_width = logical.width();
     m_logical_height = logical.height();
 
@@ -55,10 +68,11 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     stamp("mapped");
     // The outputs' scales come before the configuration, as answers to requests sent before the
     // window's: waiting for them costs the start no round trip of its own.
-    connection.await_outputs();
+    const std::size_t least_bytes = first_buffer_bytes(form);
+    connection.await_outputs([prepared, least_bytes] { return prepared && prepared->allocate_step(least_bytes); });
     if (!m_scale_told)
         m_scale = initial_scale(connection);
-    rebuild();
+    rebuild(prepared);
     compose();
     stamp("composed");
     present();
@@ -79,7 +93,7 @@ Window::~Window()
     wl_display_flush(m_connection.display());
 }
 
-void Window::rebuild()
+void Window::rebuild(ShmFile* memory)
 {
     m_ready = nullptr;
     m_painter.reset(); // it uses the fonts and the buffers
@@ -87,8 +101,9 @@ void Window::rebuild()
     m_form.set_density(m_scale.density());
     m_fonts = std::make_unique<software::FontEngine>(software::builtin_font(), m_scale.density());
     const PixelRect client = m_form.client_rect();
-    m_buffers = std::make_unique<ShmBuffers>(
-        m_connection.shm(), client.width(), client.height(), [this] { m_connection.guarded([this] { update(); }); });
+    m_buffers = std::make_unique<ShmBuffers>(m_connection.shm(), client.width(), client.height(),
+        [this] { m_connection.guarded([this] { update(); }); },
+        memory ? std::move(*memory) : ShmFile(first_buffer_bytes(m_form)));
     m_painter = std::make_unique<software::RasterPainter>(*m_fonts, m_buffers->free_buffer()->pixels);
     // The buffer's pixels map to the logical size: exactly through the integer buffer scale, or
     // through the viewport for a fractional one. Both take effect with the next commit, together

@@ -23,11 +23,16 @@ namespace form::wayland {
 // before the compositor has configured the window and the whole first frame is painted.
 class Window final : public ShellEvents {
 public:
-    // A window with an owner is a dialog of it.
-    Window(Connection& connection, Form& form, const ProgramIdentity& identity, const Window* owner = nullptr);
+    // A window with an owner is a dialog of it. `prepared`, where given, is the memory of its
+    // first buffers, made and partly allocated before (first_buffer_bytes); the window takes it.
+    Window(Connection& connection, Form& form, const ProgramIdentity& identity, const Window* owner = nullptr,
+        ShmFile* prepared = nullptr);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    // What the form's first buffer takes at the least scale: where its pages go at any scale.
+    static std::size_t first_buffer_bytes(const Form& form);
 
     wl_surface* surface() const { return m_surface; }
     Scale scale() const { return m_scale; }
@@ -53,7 +58,8 @@ private:
     void present();
     void follow_outputs();
     void set_scale(Scale scale);
-    void rebuild(); // buffers and fonts at the density of m_scale
+    // Buffers (in `memory` where given) and fonts at the density of m_scale.
+    void rebuild(ShmFile* memory = nullptr);
 
     static void enter(void* data, wl_surface* surface, wl_output* output);
     static void leave(void* data, wl_surface* surface, wl_output* output);
