@@ -356,8 +356,7 @@ void Connection::dispatch(posix::Waiter& waiter, std::optional<std::uint64_t> de
     rethrow_pending();
 }
 
-template<class Done>
-void Connection::dispatch_until(Done done, std::uint64_t deadline, const Meanwhile& meanwhile)
+template<class Done> void Connection::dispatch_until(Done done, std::uint64_t deadline, const Meanwhile& meanwhile)
 {
     posix::Waiter waiter;
     bool working = static_cast<bool>(meanwhile);

@@ -21,8 +21,7 @@ namespace {
     throw CompositorError(std::string("cannot ") + what + " a shared-memory buffer: " + std::strerror(errno));
 }
 
-constexpr std::size_t page_bytes = 4096; // the smallest page: a larger one is only touched again
-constexpr std::size_t step_bytes = 16 * page_bytes; // a few tens of microseconds
+constexpr std::size_t step_bytes = 64 * 1024; // a few tens of microseconds
 
 } // namespace
 
@@ -74,13 +73,24 @@ void ShmFile::resize(std::size_t bytes)
 
 void ShmFile::seal() { fcntl(m_fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL); }
 
+void ShmFile::allocate(std::size_t bytes)
+{
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t start = m_allocated / page * page;
+    const std::size_t end = std::min(bytes, m_bytes);
+    if (end <= m_allocated)
+        return;
+    // The file's pages, then the mapping's entries for them, each in one call: about two thirds
+    // of what faulting them in one by one as they are painted costs. A kernel without either
+    // faults them in then after all.
+    fallocate(m_fd, 0, static_cast<off_t>(start), static_cast<off_t>(end - start));
+    madvise(memory() + start, end - start, MADV_POPULATE_WRITE);
+    m_allocated = end;
+}
+
 bool ShmFile::allocate_step(std::size_t bytes)
 {
-    const std::size_t end = std::min({ bytes, m_bytes, m_allocated + step_bytes });
-    // A write allocates the page (a read would map the shared zero page); what is painted there
-    // later overwrites the zero.
-    for (; m_allocated < end; m_allocated += page_bytes)
-        *static_cast<volatile char*>(memory() + m_allocated) = 0;
+    allocate(std::min(bytes, m_allocated + step_bytes));
     return m_allocated < std::min(bytes, m_bytes);
 }
 
@@ -94,6 +104,9 @@ ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::function<void()>
     const std::size_t one = stride * static_cast<std::size_t>(height);
     m_file.resize(one * m_buffers.size());
     m_file.seal();
+    // The first buffer is painted at once, the second only once the first is shown: only the
+    // first's pages are allocated now.
+    m_file.allocate(one);
     wl_shm_pool* pool = wl_shm_create_pool(shm, m_file.fd(), static_cast<std::int32_t>(m_file.bytes()));
     static constexpr wl_buffer_listener listener { .release = release };
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {

@@ -22,7 +22,8 @@ struct ShmBuffer {
 
 // The shared-memory file buffers are made in, mapped. It is made before the compositor has
 // answered, so that the start can allocate its first pages while it waits (each page costs the
-// kernel about as long as painting it does), instead of one by one as the first frame is painted.
+// kernel longer than painting it does), and the rest in one go once the size is known, instead
+// of one by one as the first frame is painted.
 class ShmFile {
 public:
     explicit ShmFile(std::size_t bytes);
@@ -37,7 +38,9 @@ public:
     void resize(std::size_t bytes);
     // So that the compositor may rely on the file never changing its size under it.
     void seal();
-    // Allocates the next few pages of the file's first `bytes`: false once there are none.
+    // Allocates the pages of the file's first `bytes`, or the next few of them: false once
+    // there are none left.
+    void allocate(std::size_t bytes);
     bool allocate_step(std::size_t bytes);
 
 private:

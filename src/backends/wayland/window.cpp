@@ -101,8 +101,8 @@ void Window::rebuild(ShmFile* memory)
     m_form.set_density(m_scale.density());
     m_fonts = std::make_unique<software::FontEngine>(software::builtin_font(), m_scale.density());
     const PixelRect client = m_form.client_rect();
-    m_buffers = std::make_unique<ShmBuffers>(m_connection.shm(), client.width(), client.height(),
-        [this] { m_connection.guarded([this] { update(); }); },
+    m_buffers = std::make_unique<ShmBuffers>(
+        m_connection.shm(), client.width(), client.height(), [this] { m_connection.guarded([this] { update(); }); },
         memory ? std::move(*memory) : ShmFile(first_buffer_bytes(m_form)));
     m_painter = std::make_unique<software::RasterPainter>(*m_fonts, m_buffers->free_buffer()->pixels);
     // The buffer's pixels map to the logical size: exactly through the integer buffer scale, or

@@ -100,7 +100,7 @@ private:
     ShmBuffer* m_ready = nullptr; // painted, not yet attached
     PixelRect m_unpainted;        // changed, in no buffer yet
     PixelRect m_uncommitted;      // changed since the last commit: the damage of the next one
-    bool m_scale_told = false; // by the compositor, before the first frame
+    bool m_scale_told = false;    // by the compositor, before the first frame
     bool m_configured = false;
     bool m_close_requested = false;
     bool m_shown = false;
