@@ -1,7 +1,8 @@
 #!/bin/bash
 # What stands where the Wayland compositor should be never stops the start. A socket that takes
 # the connection and then does not speak Wayland (tests/support/fake_wayland.py: it says
-# nothing, sends random bytes, text, a byte every half second, or a message no client can read),
+# nothing, sends random bytes, text, a byte every half second, or a message no client can read,
+# or tells its globals and then falls silent before it has said what its output is like),
 # or one that accepts nothing and whose queue is full, where a blocking connect would wait:
 # with an X display the window opens there, as rendered, holds (tests/support/window_holds.sh)
 # and keeps no descriptor to that socket, and one line says why it is not on the compositor;
@@ -70,7 +71,7 @@ reason_of()
     *) echo "the Wayland compositor \"fake-$1\" did not answer within 1 s" ;;
     esac
 }
-for mode in silent garbage text trickle malformed full; do
+for mode in silent garbage text trickle malformed full mute; do
     socket=$runtime/fake-$mode
     reason=$(reason_of "$mode")
     : >"$work_dir/fake-$mode.log"

@@ -13,7 +13,10 @@ MODE is what it does with each connection:
            not have), then nothing
   full     accepts nothing: its queue of connections waiting to be accepted is filled with its
            own, so that a client's connect finds it full (where a blocking connect waits)
-It reads and drops whatever the client sends. LOG gets one line per event, written at once:
+  mute     speaks Wayland as far as telling its globals (a compositor, shared memory, xdg-shell
+           and an output) and answering the first sync, then says nothing more: not even what
+           the output is like once bound
+Other than that it reads and drops whatever the client sends. LOG gets one line per event, written at once:
 "listening" once the socket accepts (for full, once its queue is full), "accepted N" and "closed N" for the Nth connection, the
 latter once the client has closed its end (so no descriptor of the client's refers to it any
 more). It runs until killed (TERM), then removes the socket.
@@ -28,7 +31,7 @@ import sys
 import time
 
 path, mode, log_path = sys.argv[1], sys.argv[2], sys.argv[3]
-if mode not in ("silent", "garbage", "text", "trickle", "malformed", "full"):
+if mode not in ("silent", "garbage", "text", "trickle", "malformed", "full", "mute"):
     sys.exit(f"fake_wayland.py: no such mode: {mode}")
 
 log = open(log_path, "a", buffering=1)
@@ -62,7 +65,42 @@ log.write("listening\n")
 # Object 1 (the display), event 7 of its 2, eight bytes long: the header alone.
 MALFORMED = struct.pack("=II", 1, (8 << 16) | 7)
 TEXT = b"HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\n\r\nthis is not a compositor\r\n"
+GLOBALS = (("wl_compositor", 4), ("wl_shm", 1), ("xdg_wm_base", 2), ("wl_output", 2))
+
+
+def message(sender, opcode, body):
+    return struct.pack("=II", sender, ((8 + len(body)) << 16) | opcode) + body
+
+
+def string(text):
+    data = text.encode() + b"\0"
+    return struct.pack("=I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+
+def answer(conn, data):
+    """For mute: the globals to a get_registry and the first sync's done, as they come."""
+    data = pending.get(conn, b"") + data
+    while len(data) >= 8:
+        sender, size_opcode = struct.unpack_from("=II", data)
+        size, opcode = size_opcode >> 16, size_opcode & 0xFFFF
+        if size < 8 or len(data) < size:
+            break
+        if sender == 1 and size == 12:  # the display's requests: sync (0) and get_registry (1)
+            (new_id,) = struct.unpack_from("=I", data, 8)
+            if opcode == 1:
+                for name, (interface, version) in enumerate(GLOBALS, 1):
+                    conn.sendall(message(new_id, 0, struct.pack("=I", name) + string(interface)
+                                         + struct.pack("=I", version)))
+            elif opcode == 0 and not synced.get(conn):
+                synced[conn] = True
+                conn.sendall(message(new_id, 0, struct.pack("=I", 1)) + message(1, 1, struct.pack("=I", new_id)))
+        data = data[size:]
+    pending[conn] = data
+
+
 connections = {}  # socket -> its number
+pending = {}  # socket -> the start of a request not all read yet (mute)
+synced = {}  # socket -> whether its first sync has been answered (mute)
 next_trickle = {}  # socket -> when its next byte is due
 # Random, but the same for every connection, so that what the client makes of them is too.
 noise = {}  # socket -> its random bytes
@@ -73,6 +111,8 @@ def close(conn):
     log.write(f"closed {connections.pop(conn)}\n")
     next_trickle.pop(conn, None)
     noise.pop(conn, None)
+    pending.pop(conn, None)
+    synced.pop(conn, None)
     conn.close()
 
 
@@ -106,6 +146,11 @@ try:
                 data = b""
             if not data:
                 close(conn)
+            elif mode == "mute":
+                try:
+                    answer(conn, data)
+                except OSError:
+                    close(conn)
         now = time.monotonic()
         for conn, due in list(next_trickle.items()):
             if due <= now:

@@ -391,10 +391,25 @@ void Connection::await_outputs(const Meanwhile& meanwhile)
 {
     if (m_outputs_awaited)
         return; // later windows take the outputs as they are known then
-    dispatch_until(
-        [this] { return std::all_of(m_outputs.begin(), m_outputs.end(), [](auto& o) { return o->described; }); },
-        m_start_deadline, meanwhile);
+    try {
+        dispatch_until(
+            [this] { return std::all_of(m_outputs.begin(), m_outputs.end(), [](auto& o) { return o->described; }); },
+            m_start_deadline, meanwhile);
+    } catch (const CompositorError& error) {
+        throw UnusableCompositor(error.what());
+    }
     m_outputs_awaited = true;
+}
+
+void Connection::roundtrip_within_start()
+{
+    if (m_outputs_awaited)
+        return; // the first window is made: the start is over, and its limit with it
+    try {
+        roundtrip_by(m_start_deadline, {});
+    } catch (const CompositorError& error) {
+        throw UnusableCompositor(error.what());
+    }
 }
 
 void Connection::flush()

@@ -94,9 +94,14 @@ public:
     // For the first window: until every output has described itself, within what is left of
     // the start's limit. The outputs were bound on the first round trip, so their descriptions
     // come before the answer to any request sent since: the window's requests are sent first
-    // and the wait for its configuration takes no longer. Throws CompositorError when the limit
-    // passes first. Runs `meanwhile` as the constructor does.
+    // and the wait for its configuration takes no longer. Runs `meanwhile` as the constructor
+    // does.
     void await_outputs(const Meanwhile& meanwhile = {});
+    // Until the compositor has answered every request so far, within what is left of the
+    // start's limit: before anything that waits for it without a limit of its own. Once the
+    // first window is made, nothing.
+    void roundtrip_within_start();
+    // What either throws: UnusableCompositor, as the constructor does, whatever went wrong.
 
     // What a compositor may take to tell its globals and describe its outputs: two round
     // trips' worth, each a few milliseconds even on a loaded machine.

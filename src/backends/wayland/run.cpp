@@ -64,6 +64,10 @@ SessionEnd run(Form& form, const ProgramIdentity& identity, bool& reached)
             return end;
         show_message_box(*connection, identity, report_untrapped_error(identity.name, end.message), window);
         return end;
+    } catch (const UnusableCompositor& error) {
+        // The compositor stopped answering before the first frame: as if it had not answered.
+        reached = true;
+        return SessionEnd::unavailable(error.what());
     } catch (...) {
         std::string message = current_error_message();
         report_failure(identity.name, message);

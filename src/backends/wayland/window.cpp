@@ -50,36 +50,50 @@ Window::Window(
     static constexpr wl_surface_listener surface_listener { .enter = enter, .leave = leave };
     m_surface = wl_compositor_create_surface(connection.compositor());
     wl_surface_add_listener(m_surface, &surface_listener, this);
-    if (connection.fractional_scale_manager() && connection.viewporter()) {
+    // The destructor does not run for a constructor that throws (a compositor that stops
+    // answering before the first frame): what was made is destroyed here.
+    try {
+        start(identity, owner, prepared);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void Window::start(const ProgramIdentity& identity, const Window* owner, ShmFile* prepared)
+{
+    if (m_connection.fractional_scale_manager() && m_connection.viewporter()) {
         static constexpr wp_fractional_scale_v1_listener fractional_listener { .preferred_scale = preferred_scale };
         m_fractional
-            = wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractional_scale_manager(), m_surface);
+            = wp_fractional_scale_manager_v1_get_fractional_scale(m_connection.fractional_scale_manager(), m_surface);
         wp_fractional_scale_v1_add_listener(m_fractional, &fractional_listener, this);
-        m_viewport = wp_viewporter_get_viewport(connection.viewporter(), m_surface);
+        m_viewport = wp_viewporter_get_viewport(m_connection.viewporter(), m_surface);
     }
-    connection.on_outputs_changed([this] { follow_outputs(); });
+    m_connection.on_outputs_changed([this] { follow_outputs(); });
 
-    ToplevelLook look { to_utf8(form.caption()), std::string(identity.desktop_id), m_logical_width, m_logical_height,
+    ToplevelLook look { to_utf8(m_form.caption()), std::string(identity.desktop_id), m_logical_width, m_logical_height,
         owner ? owner->toplevel() : nullptr };
-    m_shell = make_shell(connection, m_surface, look, *this);
+    m_shell = make_shell(m_connection, m_surface, look, *this);
     // Sent before the first frame is painted, so that the compositor configures the window
     // meanwhile instead of afterwards.
-    connection.flush();
+    m_connection.flush();
     stamp("mapped");
     // The outputs' scales come before the configuration, as answers to requests sent before the
     // window's: waiting for them costs the start no round trip of its own.
-    const std::size_t least_bytes = first_buffer_bytes(form);
-    connection.await_outputs([prepared, least_bytes] { return prepared && prepared->allocate_step(least_bytes); });
+    const std::size_t least_bytes = first_buffer_bytes(m_form);
+    m_connection.await_outputs([prepared, least_bytes] { return prepared && prepared->allocate_step(least_bytes); });
     if (!m_scale_told)
-        m_scale = initial_scale(connection);
+        m_scale = initial_scale(m_connection);
     rebuild(prepared);
     compose();
     stamp("composed");
     present();
-    connection.flush();
+    m_connection.flush();
 }
 
-Window::~Window()
+Window::~Window() { release(); }
+
+void Window::release() noexcept
 {
     m_connection.on_outputs_changed(nullptr);
     m_painter.reset();

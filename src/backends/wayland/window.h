@@ -54,6 +54,9 @@ private:
     void asked_to_close() override { m_close_requested = true; }
     void activated(bool active) override { m_active = active; }
 
+    // The constructor's work once the surface exists, and what undoes all of it.
+    void start(const ProgramIdentity& identity, const Window* owner, ShmFile* prepared);
+    void release() noexcept;
     void compose();
     void present();
     void follow_outputs();
