@@ -39,7 +39,7 @@ namespace {
 
 using form::software::FontEngine;
 
-constexpr int densities[] = { 96, 120, 144, 192 };
+constexpr int densities[] = { 72, 96, 120, 144, 192 };
 
 // Every font a label of the window or of the message box is designed with; they are the same in
 // every edition, whose texts and two rectangles do not come into it.

@@ -7,7 +7,7 @@
 
 // The built-in face as FreeType rasterises it, done once when the program is built
 // (tools/bake_glyphs.cpp): the characters of both editions and printable ASCII, at every size the
-// labels use at 96, 120, 144 and 192 dpi. The font engine takes glyphs from here and starts
+// labels use at 72, 96, 120, 144 and 192 dpi. The font engine takes glyphs from here and starts
 // FreeType only for what is not baked, so a start at those densities needs no rasteriser.
 namespace form::software::baked {
 

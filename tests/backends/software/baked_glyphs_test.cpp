@@ -20,7 +20,7 @@ using form::software::FontEngine;
 using form::software::GlyphBitmap;
 namespace baked = form::software::baked;
 
-constexpr int baked_densities[] = { 96, 120, 144, 192 };
+constexpr int baked_densities[] = { 72, 96, 120, 144, 192 };
 
 // The built-in face's bytes elsewhere in memory: an engine on them has no baked glyphs and
 // rasterises everything with FreeType, as the program did before it had the tables.
