@@ -4,10 +4,19 @@
 // measured the same way and none of them needs to cooperate.
 //
 //   first_frame [--settle MS] [--idle SECONDS] [--click X,Y] [--timeout SECONDS] [--name NAME]
-//               [--stamps] -- PROGRAM [ARGUMENTS...]
+//               [--stamps] [--turns N --other X,Y [--pause MS]] -- PROGRAM [ARGUMENTS...]
 //
 // --stamps reads the program's stderr for the "stamp NAME MS" lines a bench build writes and
 // adds each first stamp as stamp_NAME_ms, from the moment the program was started.
+//
+// --turns N turns N pages after the first frame, clicking in turn at --click and at --other, and
+// times each turn from the click to the damage that completes the new page, with no settling
+// time: each page is first shown once the slow way (until it settles), which gives its picture
+// and the pixels a turn to it draws, and a later turn is complete once it has drawn all of those
+// pixels and the window shows that picture. It adds the percentiles of the turns to the --click
+// page (turn_*) and to the other (other_*), the program's CPU for each, and its memory before,
+// after 1,000 and after all the turns. --pause MS waits that long after each turn, so that the
+// program is back at rest when the next click comes, as it is for a person.
 //
 // Prints one line of key=value figures; exits non-zero when a figure could not be measured.
 
@@ -23,7 +32,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +72,9 @@ struct Options {
     double timeout_s = 10;
     std::string name;
     bool stamps = false;
+    int turns = 0;
+    std::optional<std::pair<int, int>> other;
+    double pause_ms = 0;
     std::vector<char*> argv;
 };
 
@@ -86,6 +100,14 @@ struct ProcessFigures {
     int shared_libraries = -1;
     long minor_faults = -1; // pages touched for the first time: most of a start-up's kernel time
 };
+
+// The process's time on a CPU so far, alone: cheap enough to read around every page turn.
+double sched_cpu_ms(pid_t pid)
+{
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    double on_cpu_ns = -1;
+    return schedstat >> on_cpu_ns ? on_cpu_ns / 1e6 : -1;
+}
 
 ProcessFigures read_process(pid_t pid)
 {
@@ -122,10 +144,7 @@ ProcessFigures read_process(pid_t pid)
         }
     }
 
-    std::ifstream schedstat(dir + "/schedstat");
-    double on_cpu_ns = -1;
-    if (schedstat >> on_cpu_ns)
-        figures.sched_cpu_ms = on_cpu_ns / 1e6;
+    figures.sched_cpu_ms = sched_cpu_ms(pid);
 
     std::ifstream maps(dir + "/maps");
     std::set<std::string> libraries;
@@ -141,6 +160,14 @@ ProcessFigures read_process(pid_t pid)
     figures.shared_libraries = static_cast<int>(libraries.size());
     return figures;
 }
+
+// What a page turn ends on: the picture of the window (as a capture's hash) and which of its
+// pixels a turn to it draws (one byte a pixel, 1 where it draws).
+struct Page {
+    std::size_t hash = 0;
+    std::vector<std::uint8_t> drawn;
+    std::size_t area = 0;
+};
 
 // One capture of the window's area, reduced to a hash: the frames are only ever compared.
 struct Capture {
@@ -230,6 +257,65 @@ public:
     }
 
     std::size_t settled_hash() const { return m_settled_hash; }
+
+    // From here on each pixel of the window that is drawn on is marked; the pixels marked that
+    // the page expects (all of them when it expects nothing yet) are counted as covered.
+    void begin_turn(const Page* expected)
+    {
+        auto pixels = static_cast<std::size_t>(m_area.width) * static_cast<std::size_t>(m_area.height);
+        m_drawn.assign(pixels, 0);
+        m_expected = expected && expected->drawn.size() == pixels ? &expected->drawn : nullptr;
+        if (!m_expected)
+            m_all.assign(pixels, 1);
+        m_covered = 0;
+    }
+    void end_turns()
+    {
+        m_drawn.clear();
+        m_expected = nullptr;
+    }
+    // The page shown now, with the pixels drawn since begin_turn: how the next turn to it looks.
+    Page page_drawn() const { return { m_settled_hash, m_drawn, m_covered }; }
+
+    // Waits until the window shows the page and returns when the drawing that completed it
+    // reached the screen: the first moment every pixel that a turn to it draws has been drawn
+    // and the capture then shows its picture. A turn that draws less (or otherwise) is taken
+    // from a capture once nothing has been drawn for a while (counted in uncovered()).
+    double until_shows(const Page& page, double deadline_ms, const std::function<bool()>& alive)
+    {
+        begin_turn(&page);
+        double last_damage = -1;
+        bool unchecked = false; // drawn on since the last capture
+        for (;;) {
+            if (now_ms() > deadline_ms)
+                throw Failure("the page did not appear in time after a click");
+            if (!alive())
+                throw Failure("the program ended while turning pages");
+            pollfd fd { xcb_get_file_descriptor(m_c), POLLIN, 0 };
+            poll(&fd, 1, 20);
+            bool drew = false;
+            while (Reply<xcb_generic_event_t> event = reply(xcb_poll_for_event(m_c))) {
+                double at = now_ms();
+                if (on_event(*event))
+                    drew = true, last_damage = at;
+            }
+            if (xcb_connection_has_error(m_c))
+                throw Failure("lost the connection to the display");
+            bool covered = m_covered >= page.area;
+            if (drew)
+                unchecked = true;
+            // Drawing goes on until the page's pixels are all drawn; a capture before that would
+            // only take the server from the program.
+            if (!unchecked || (drew && !covered))
+                continue;
+            unchecked = false;
+            if (capture() == page.hash) {
+                m_uncovered += covered ? 0 : 1;
+                return last_damage;
+            }
+        }
+    }
+    int uncovered() const { return m_uncovered; }
     std::size_t frames() const { return m_captures.size(); }
 
     // A primary-button click at a point of the window, as the user's pointer would make it.
@@ -268,7 +354,10 @@ private:
         auto type = event.response_type & 0x7f;
         if (type == m_damage_event) {
             const auto& e = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
-            return m_window && m_area.intersects(e.area.x, e.area.y, e.area.width, e.area.height);
+            if (!m_window || !m_area.intersects(e.area.x, e.area.y, e.area.width, e.area.height))
+                return false;
+            mark(e.area.x - m_area.x, e.area.y - m_area.y, e.area.width, e.area.height);
+            return true;
         }
         if (type == XCB_MAP_NOTIFY) {
             const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
@@ -287,6 +376,28 @@ private:
                 m_window = 0;
         }
         return false;
+    }
+
+    // Marks a drawn rectangle (window coordinates) after begin_turn: one pass of a byte a pixel
+    // without branches, so that the next event is read with little delay.
+    void mark(int x, int y, int width, int height)
+    {
+        if (m_drawn.empty())
+            return;
+        int left = std::max(x, 0), right = std::min(x + width, m_area.width);
+        int top = std::max(y, 0), bottom = std::min(y + height, m_area.height);
+        const std::vector<std::uint8_t>& expected = m_expected ? *m_expected : m_all;
+        std::size_t covered = 0;
+        for (int row = top; row < bottom; ++row) {
+            std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_area.width);
+            std::uint8_t* drawn = m_drawn.data() + at;
+            const std::uint8_t* wanted = expected.data() + at;
+            for (int column = left; column < right; ++column) {
+                covered += static_cast<std::uint8_t>(wanted[column] & ~drawn[column] & 1);
+                drawn[column] = 1;
+            }
+        }
+        m_covered += covered;
     }
 
     std::size_t capture()
@@ -313,6 +424,11 @@ private:
     double m_map_ms = -1;
     std::vector<Capture> m_captures;
     std::size_t m_settled_hash = 0;
+    std::vector<std::uint8_t> m_drawn; // marked since begin_turn, none before the first
+    std::vector<std::uint8_t> m_all;
+    const std::vector<std::uint8_t>* m_expected = nullptr;
+    std::size_t m_covered = 0;
+    int m_uncovered = 0;
 };
 
 Options parse(int argc, char** argv)
@@ -339,12 +455,17 @@ Options parse(int argc, char** argv)
             options.stamps = true;
         } else if (arg == "--name") {
             options.name = value("--name");
-        } else if (arg == "--click") {
-            std::string point = value("--click");
+        } else if (arg == "--click" || arg == "--other") {
+            std::string point = value(argv[i]);
             auto comma = point.find(',');
             if (comma == std::string::npos)
-                throw Failure("--click takes X,Y");
-            options.click = std::pair { std::stoi(point.substr(0, comma)), std::stoi(point.substr(comma + 1)) };
+                throw Failure(std::string(arg) + " takes X,Y");
+            (arg == "--click" ? options.click : options.other)
+                = std::pair { std::stoi(point.substr(0, comma)), std::stoi(point.substr(comma + 1)) };
+        } else if (arg == "--turns") {
+            options.turns = std::stoi(value("--turns"));
+        } else if (arg == "--pause") {
+            options.pause_ms = std::stod(value("--pause"));
         } else {
             throw Failure("unknown option " + std::string(arg));
         }
@@ -352,8 +473,10 @@ Options parse(int argc, char** argv)
     for (; i < argc; ++i)
         options.argv.push_back(argv[i]);
     if (options.argv.empty())
-        throw Failure(
-            "usage: first_frame [--settle MS] [--idle S] [--click X,Y] [--timeout S] [--name N] -- PROGRAM [ARGS...]");
+        throw Failure("usage: first_frame [--settle MS] [--idle S] [--click X,Y] [--timeout S] [--name N] [--stamps]"
+                      " [--turns N --other X,Y [--pause MS]] -- PROGRAM [ARGS...]");
+    if (options.turns > 0 && (!options.click || !options.other))
+        throw Failure("--turns needs --click and --other");
     options.argv.push_back(nullptr);
     if (options.name.empty()) {
         std::string_view program = options.argv[0];
@@ -463,6 +586,71 @@ std::string fixed(double value, int decimals = 2)
     return text;
 }
 
+// p50, p90, p99 and the largest as NAME_p50_ms=... fields, nearest rank (p99 of 200 is the
+// second largest).
+std::string percentile_fields(const std::string& name, std::vector<double> values, int decimals)
+{
+    std::sort(values.begin(), values.end());
+    auto rank = [&](double p) {
+        auto at = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+        return values[std::clamp<std::size_t>(at, 1, values.size()) - 1];
+    };
+    return " " + name + "_p50_ms=" + fixed(rank(0.50), decimals) + " " + name + "_p90_ms=" + fixed(rank(0.90), decimals)
+        + " " + name + "_p99_ms=" + fixed(rank(0.99), decimals) + " " + name
+        + "_max_ms=" + fixed(values.back(), decimals);
+}
+
+void pause_for(double ms)
+{
+    timespec left { static_cast<time_t>(ms / 1e3), static_cast<long>(std::fmod(ms, 1e3) * 1e6) };
+    while (nanosleep(&left, &left) != 0) { }
+}
+
+// The pages turned fast, in turn to the --click page and to the other one; see the top.
+std::string turn_fields(const Options& options, Observer& observer, Child& child, const std::function<bool()>& alive)
+{
+    auto timeout_ms = options.timeout_s * 1e3;
+    auto settled_on = [&](std::pair<int, int> at) {
+        observer.begin_turn(nullptr);
+        double clicked = observer.click(at.first, at.second);
+        observer.until_settled(options.settle_ms, clicked + timeout_ms, alive);
+        return observer.page_drawn();
+    };
+    // Shown here from the --click page, so that each is drawn as a later turn draws it.
+    std::array<std::pair<int, int>, 2> points { *options.other, *options.click };
+    std::array<Page, 2> pages;
+    pages[0] = settled_on(points[0]);
+    pages[1] = settled_on(points[1]);
+    if (pages[0].hash == pages[1].hash)
+        throw Failure("--click and --other show the same page");
+
+    std::array<std::vector<double>, 2> times, cpu;
+    long rss_start = read_process(child.pid()).rss_kib, rss_1000 = -1;
+    for (int turn = 0; turn < options.turns; ++turn) {
+        int to = turn % 2;
+        double cpu_before = sched_cpu_ms(child.pid());
+        double clicked = observer.click(points[to].first, points[to].second);
+        double shown = observer.until_shows(pages[to], clicked + timeout_ms, alive);
+        times[to].push_back(shown - clicked);
+        cpu[to].push_back(sched_cpu_ms(child.pid()) - cpu_before);
+        if (turn + 1 == 1000)
+            rss_1000 = read_process(child.pid()).rss_kib;
+        if (options.pause_ms > 0)
+            pause_for(options.pause_ms);
+    }
+    observer.end_turns();
+    ProcessFigures after = read_process(child.pid());
+    std::string fields = " turns=" + std::to_string(options.turns);
+    if (!times[1].empty())
+        fields += percentile_fields("turn", times[1], 3) + percentile_fields("turn_cpu", cpu[1], 3);
+    if (!times[0].empty())
+        fields += percentile_fields("other", times[0], 3);
+    fields += " uncovered=" + std::to_string(observer.uncovered()) + " rss_turns_start_kib=" + std::to_string(rss_start)
+        + " rss_turns_1000_kib=" + std::to_string(rss_1000) + " rss_turns_end_kib=" + std::to_string(after.rss_kib)
+        + " hwm_turns_end_kib=" + std::to_string(after.hwm_kib);
+    return fields;
+}
+
 int measure(const Options& options)
 {
     Observer observer;
@@ -482,9 +670,7 @@ int measure(const Options& options)
         + std::to_string(after_start.shared_libraries) + " minor_faults=" + std::to_string(after_start.minor_faults);
 
     if (options.idle_s > 0) {
-        timespec idle { static_cast<time_t>(options.idle_s),
-            static_cast<long>((options.idle_s - static_cast<double>(static_cast<time_t>(options.idle_s))) * 1e9) };
-        while (nanosleep(&idle, &idle) != 0) { }
+        pause_for(options.idle_s * 1e3);
         if (!child.alive())
             throw Failure("the program ended while idle");
         ProcessFigures after_idle = read_process(child.pid());
@@ -506,6 +692,9 @@ int measure(const Options& options)
         line += " click_ms=" + fixed(shown - clicked)
             + " click_cpu_ms=" + fixed(after_click.sched_cpu_ms - before_click.sched_cpu_ms, 3);
     }
+
+    if (options.turns > 0)
+        line += turn_fields(options, observer, child, alive);
 
     child.end();
     if (options.stamps)
