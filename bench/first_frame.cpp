@@ -645,6 +645,8 @@ std::string turn_fields(const Options& options, Observer& observer, Child& child
         fields += percentile_fields("turn", times[1], 3) + percentile_fields("turn_cpu", cpu[1], 3);
     if (!times[0].empty())
         fields += percentile_fields("other", times[0], 3);
+    // How much of the window a turn to each page draws: what the turn has to compose and put.
+    fields += " turn_pixels=" + std::to_string(pages[1].area) + " other_pixels=" + std::to_string(pages[0].area);
     fields += " uncovered=" + std::to_string(observer.uncovered()) + " rss_turns_start_kib=" + std::to_string(rss_start)
         + " rss_turns_1000_kib=" + std::to_string(rss_1000) + " rss_turns_end_kib=" + std::to_string(after.rss_kib)
         + " hwm_turns_end_kib=" + std::to_string(after.hwm_kib);
