@@ -587,9 +587,16 @@ std::string fixed(double value, int decimals = 2)
 }
 
 // p50, p90, p99 and the largest as NAME_p50_ms=... fields, nearest rank (p99 of 200 is the
-// second largest).
+// second largest), then every value in the order measured as NAME_all_ms=A,B,..., so that the
+// turns of several runs can be pooled.
 std::string percentile_fields(const std::string& name, std::vector<double> values, int decimals)
 {
+    std::string all;
+    for (double value : values) {
+        if (!all.empty())
+            all += ',';
+        all += fixed(value, decimals);
+    }
     std::sort(values.begin(), values.end());
     auto rank = [&](double p) {
         auto at = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
@@ -597,7 +604,7 @@ std::string percentile_fields(const std::string& name, std::vector<double> value
     };
     return " " + name + "_p50_ms=" + fixed(rank(0.50), decimals) + " " + name + "_p90_ms=" + fixed(rank(0.90), decimals)
         + " " + name + "_p99_ms=" + fixed(rank(0.99), decimals) + " " + name
-        + "_max_ms=" + fixed(values.back(), decimals);
+        + "_max_ms=" + fixed(values.back(), decimals) + " " + name + "_all_ms=" + all;
 }
 
 void pause_for(double ms)
