@@ -161,11 +161,57 @@ ProcessFigures read_process(pid_t pid)
     return figures;
 }
 
-// What a page turn ends on: the picture of the window (as a capture's hash) and which of its
-// pixels a turn to it draws (one byte a pixel, 1 where it draws).
+// Parts of the window's rows, as sorted, disjoint [first, second) spans of each row: a turn
+// draws a few large rectangles, so these stay short and are cheap to change per rectangle.
+using Span = std::pair<int, int>;
+using RowSpans = std::vector<std::vector<Span>>;
+
+// Adds [left, right) to a row's spans.
+void add_span(std::vector<Span>& row, int left, int right)
+{
+    std::vector<Span> spans;
+    bool placed = false;
+    for (auto [first, second] : row) {
+        if (second < left) {
+            spans.push_back({ first, second });
+        } else if (right < first) {
+            if (!placed)
+                spans.push_back({ left, right }), placed = true;
+            spans.push_back({ first, second });
+        } else {
+            left = std::min(left, first), right = std::max(right, second);
+        }
+    }
+    if (!placed)
+        spans.push_back({ left, right });
+    row = std::move(spans);
+}
+
+// Takes [left, right) out of a row's spans; returns how many pixels it took.
+std::size_t remove_span(std::vector<Span>& row, int left, int right)
+{
+    std::size_t removed = 0;
+    std::vector<Span> spans;
+    for (auto [first, second] : row) {
+        if (second <= left || right <= first) {
+            spans.push_back({ first, second });
+            continue;
+        }
+        removed += static_cast<std::size_t>(std::min(second, right) - std::max(first, left));
+        if (first < left)
+            spans.push_back({ first, left });
+        if (right < second)
+            spans.push_back({ right, second });
+    }
+    row = std::move(spans);
+    return removed;
+}
+
+// What a page turn ends on: the picture of the window (as a capture's hash) and the pixels that
+// a turn to it draws.
 struct Page {
     std::size_t hash = 0;
-    std::vector<std::uint8_t> drawn;
+    RowSpans drawn;
     std::size_t area = 0;
 };
 
@@ -258,24 +304,26 @@ public:
 
     std::size_t settled_hash() const { return m_settled_hash; }
 
-    // From here on each pixel of the window that is drawn on is marked; the pixels marked that
-    // the page expects (all of them when it expects nothing yet) are counted as covered.
+    // From here on what is drawn on the window is marked: as drawn, or, when a page is expected,
+    // as no longer left to draw of it.
     void begin_turn(const Page* expected)
     {
-        auto pixels = static_cast<std::size_t>(m_area.width) * static_cast<std::size_t>(m_area.height);
-        m_drawn.assign(pixels, 0);
-        m_expected = expected && expected->drawn.size() == pixels ? &expected->drawn : nullptr;
-        if (!m_expected)
-            m_all.assign(pixels, 1);
-        m_covered = 0;
+        m_marking = true;
+        m_drawn.assign(static_cast<std::size_t>(m_area.height), {});
+        m_expecting = expected && expected->drawn.size() == m_drawn.size();
+        m_left = m_expecting ? expected->drawn : RowSpans();
+        m_left_pixels = m_expecting ? expected->area : 0;
     }
-    void end_turns()
+    void end_turns() { m_marking = false; }
+    // The page shown now, with what was drawn since begin_turn: how the next turn to it looks.
+    Page page_drawn() const
     {
-        m_drawn.clear();
-        m_expected = nullptr;
+        Page page { m_settled_hash, m_drawn, 0 };
+        for (const auto& row : m_drawn)
+            for (auto [first, second] : row)
+                page.area += static_cast<std::size_t>(second - first);
+        return page;
     }
-    // The page shown now, with the pixels drawn since begin_turn: how the next turn to it looks.
-    Page page_drawn() const { return { m_settled_hash, m_drawn, m_covered }; }
 
     // Waits until the window shows the page and returns when the drawing that completed it
     // reached the screen: the first moment every pixel that a turn to it draws has been drawn
@@ -301,7 +349,7 @@ public:
             }
             if (xcb_connection_has_error(m_c))
                 throw Failure("lost the connection to the display");
-            bool covered = m_covered >= page.area;
+            bool covered = m_left_pixels == 0;
             if (drew)
                 unchecked = true;
             // Drawing goes on until the page's pixels are all drawn; a capture before that would
@@ -378,26 +426,23 @@ private:
         return false;
     }
 
-    // Marks a drawn rectangle (window coordinates) after begin_turn: one pass of a byte a pixel
-    // without branches, so that the next event is read with little delay.
+    // Marks a drawn rectangle (window coordinates) after begin_turn: a few spans a row, so that
+    // the next event is read without delay.
     void mark(int x, int y, int width, int height)
     {
-        if (m_drawn.empty())
+        if (!m_marking)
             return;
         int left = std::max(x, 0), right = std::min(x + width, m_area.width);
         int top = std::max(y, 0), bottom = std::min(y + height, m_area.height);
-        const std::vector<std::uint8_t>& expected = m_expected ? *m_expected : m_all;
-        std::size_t covered = 0;
+        if (left >= right)
+            return;
         for (int row = top; row < bottom; ++row) {
-            std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_area.width);
-            std::uint8_t* drawn = m_drawn.data() + at;
-            const std::uint8_t* wanted = expected.data() + at;
-            for (int column = left; column < right; ++column) {
-                covered += static_cast<std::uint8_t>(wanted[column] & ~drawn[column] & 1);
-                drawn[column] = 1;
-            }
+            auto at = static_cast<std::size_t>(row);
+            if (m_expecting)
+                m_left_pixels -= remove_span(m_left[at], left, right);
+            else
+                add_span(m_drawn[at], left, right);
         }
-        m_covered += covered;
     }
 
     std::size_t capture()
@@ -424,10 +469,11 @@ private:
     double m_map_ms = -1;
     std::vector<Capture> m_captures;
     std::size_t m_settled_hash = 0;
-    std::vector<std::uint8_t> m_drawn; // marked since begin_turn, none before the first
-    std::vector<std::uint8_t> m_all;
-    const std::vector<std::uint8_t>* m_expected = nullptr;
-    std::size_t m_covered = 0;
+    bool m_marking = false;   // between begin_turn and end_turns
+    bool m_expecting = false; // a page: what is left of it to draw, else what was drawn
+    RowSpans m_drawn;
+    RowSpans m_left;
+    std::size_t m_left_pixels = 0;
     int m_uncovered = 0;
 };
 
