@@ -30,31 +30,39 @@ public:
     std::string_view display_name() const { return m_display_name; }
     // The visual every window of the program is made with.
     const ScreenVisual& visual() const { return m_visual; }
-    // All requests go out before the first reply is awaited: one round trip for the lot.
-    template<std::size_t N> std::array<xcb_atom_t, N> atoms(const std::array<std::string_view, N>& names) const
-    {
-        std::array<xcb_intern_atom_cookie_t, N> cookies;
-        for (std::size_t i = 0; i < N; ++i)
-            cookies[i] = xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
-        std::array<xcb_atom_t, N> result;
-        for (std::size_t i = 0; i < N; ++i)
-            result[i] = reply_atom(cookies[i]);
-        return result;
-    }
+    // The atoms the windows name, interned with the density (their names are in connection.cpp,
+    // in this order).
+    enum Atom {
+        NetWmName,
+        Utf8String,
+        WmDeleteWindow,
+        WmProtocols,
+        MotifWmHints,
+        NetWmWindowType,
+        NetWmWindowTypeDialog,
+        NetWmPid,
+        NetWmIcon,
+        AtomCount
+    };
+    xcb_atom_t atom(Atom which) const { return m_atoms[which]; }
 
     // Xft.dpi from the display's resources where it is set, else 96.
-    int dots_per_inch() const;
+    int dots_per_inch() const { return m_dots_per_inch; }
     // Whether the key of that code carries the key symbol, at any level, in the server's
     // keyboard map.
     bool is_key(xcb_keycode_t code, std::uint32_t keysym) const;
 
 private:
-    xcb_atom_t reply_atom(xcb_intern_atom_cookie_t cookie) const;
+    // Asks for the density and the atoms in the write that asks for the extensions, and takes
+    // the replies: the one round trip between the connection's setup and the window.
+    void ask_the_server();
 
     xcb_connection_t* m_connection = nullptr;
     xcb_screen_t* m_screen = nullptr;
     std::string m_display_name;
     ScreenVisual m_visual;
+    int m_dots_per_inch = 96;
+    std::array<xcb_atom_t, AtomCount> m_atoms {};
 };
 
 } // namespace form::x11

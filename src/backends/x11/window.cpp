@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace form::x11 {
 
@@ -63,8 +64,14 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     m_gc = xcb_generate_id(c);
     std::array<std::uint32_t, 2> gc_values { m_outside_pixel, 0 }; // foreground; no graphics exposures
     xcb_create_gc(c, m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, gc_values.data());
-    // Big requests are switched on with the properties' round trip, not with the first put.
+    // Big requests are switched on now, not with the first put: nothing waits for the answer.
     xcb_prefetch_maximum_request_length(c);
+    // 32 rows of the window in each half: the two hold what one band of 64 rows would, and a
+    // half is full soon enough for the server to read it while the other is composed. Made
+    // before the window is mapped, so that the server's answer to the attaching of its shared
+    // memory comes before the first Expose, and the first put waits for nothing.
+    m_scratch = std::make_unique<BandScratch>(
+        c, ImageBuffer::server_has_shm(c), static_cast<std::size_t>(m_width) * 32, m_converter);
     set_properties(identity, owner, { x, y });
 }
 
@@ -82,26 +89,14 @@ Window::~Window()
 void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner, Point position)
 {
     xcb_connection_t* c = m_connection.get();
-    enum {
-        NetWmName,
-        Utf8String,
-        WmDeleteWindow,
-        WmProtocols,
-        MotifWmHints,
-        NetWmWindowType,
-        NetWmWindowTypeDialog,
-        NetWmPid,
-        NetWmIcon
-    };
-    const auto atoms = m_connection.atoms(
-        std::array<std::string_view, 9> { "_NET_WM_NAME", "UTF8_STRING", "WM_DELETE_WINDOW", "WM_PROTOCOLS",
-            "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_PID", "_NET_WM_ICON" });
+    using enum Connection::Atom;
+    auto atom = [&](Connection::Atom which) { return m_connection.atom(which); };
     auto set = [&](xcb_atom_t property, xcb_atom_t type, std::uint8_t format, std::uint32_t length, const void* data) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, property, type, format, length, data);
     };
     std::string title = to_utf8(m_form.caption());
     set(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()), title.data());
-    set(atoms[NetWmName], atoms[Utf8String], 8, static_cast<std::uint32_t>(title.size()), title.data());
+    set(atom(NetWmName), atom(Utf8String), 8, static_cast<std::uint32_t>(title.size()), title.data());
 
     // WM_CLASS is instance and class, each ended by a NUL: "pagewise\0Pagewise\0".
     std::string wm_class(identity.class_name);
@@ -110,8 +105,8 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
     wm_class += '\0';
     set(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(wm_class.size()), wm_class.data());
 
-    m_wm_delete_window = atoms[WmDeleteWindow];
-    set(atoms[WmProtocols], XCB_ATOM_ATOM, 32, 1, &m_wm_delete_window);
+    m_wm_delete_window = atom(WmDeleteWindow);
+    set(atom(WmProtocols), XCB_ATOM_ATOM, 32, 1, &m_wm_delete_window);
 
     // A fixed size: the minimum and the maximum are the client size, so window managers offer no
     // resizing and no maximising. A main window has no position: the window manager places it.
@@ -127,16 +122,17 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
 
     // Move, minimise and close; a title bar, a border and a window menu.
     constexpr std::array<std::uint32_t, 5> motif { 1 | 2, 4 | 8 | 32, 2 | 8 | 16 | 32, 0, 0 };
-    set(atoms[MotifWmHints], atoms[MotifWmHints], 32, motif.size(), motif.data());
+    set(atom(MotifWmHints), atom(MotifWmHints), 32, motif.size(), motif.data());
 
     if (owner) {
         set(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
-        set(atoms[NetWmWindowType], XCB_ATOM_ATOM, 32, 1, &atoms[NetWmWindowTypeDialog]);
+        xcb_atom_t dialog = atom(NetWmWindowTypeDialog);
+        set(atom(NetWmWindowType), XCB_ATOM_ATOM, 32, 1, &dialog);
     }
 
     // A process id means something only on its machine, so the machine goes beside it.
     auto pid = static_cast<std::uint32_t>(getpid());
-    set(atoms[NetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    set(atom(NetWmPid), XCB_ATOM_CARDINAL, 32, 1, &pid);
     std::array<char, 256> host {};
     if (gethostname(host.data(), host.size() - 1) == 0)
         set(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(host.data())),
@@ -146,23 +142,18 @@ void Window::set_properties(const ProgramIdentity& identity, xcb_window_t owner,
         std::vector<std::uint32_t> data { static_cast<std::uint32_t>(icon->width),
             static_cast<std::uint32_t>(icon->height) };
         data.insert(data.end(), icon->pixels.begin(), icon->pixels.end());
-        set(atoms[NetWmIcon], XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(data.size()), data.data());
+        set(atom(NetWmIcon), XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(data.size()), data.data());
     }
 }
 
 void Window::make_base()
 {
-    xcb_connection_t* c = m_connection.get();
     if (const Picture* backdrop = m_form.backdrop()) {
         PixelRect rect = m_form.pixel_rect(*backdrop);
         m_backdrop = software::picture_at_size(software::source_of(backdrop->bytes()), rect.width(), rect.height());
         m_painter.use_picture(backdrop->bytes(), m_backdrop.pixels);
         stamp("picture_decoded");
     }
-    // 32 rows of the window in each half: the two hold what one band of 64 rows would, and a
-    // half is full soon enough for the server to read it while the other is composed.
-    m_scratch = std::make_unique<BandScratch>(
-        c, ImageBuffer::server_has_shm(c), static_cast<std::size_t>(m_width) * 32, m_converter);
     // Nothing is shown yet.
     m_form.invalidate_all();
 }
@@ -175,7 +166,7 @@ void Window::map()
 
 void Window::compose()
 {
-    if (!m_scratch)
+    if (!std::exchange(m_base_made, true))
         make_base();
     DirtyRegion changed = m_form.take_dirty(m_painter);
     if (m_pending.empty()) {

@@ -75,7 +75,8 @@ private:
     // size the build decoded it, the program's own data; else decoded into pages of its own.
     software::ShownPicture m_backdrop;
     std::unique_ptr<BandScratch> m_scratch;
-    DirtyRegion m_pending; // what is to be shown next
+    bool m_base_made = false; // the picture made ready, the whole form to be shown
+    DirtyRegion m_pending;    // what is to be shown next
     std::vector<PixelRect> m_bands;
 };
 
