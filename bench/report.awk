@@ -90,6 +90,16 @@ function stage_row(label, from, to,    cells) {
     line(5, cells)
 }
 
+# A figure of one run per entry (bench/callgrind_objects.awk, strace) in the stages' table.
+function count_row(label, key,    cells) {
+    cells[1] = label
+    cells[2] = fmt(fig("Pagewise@96", key), 0)
+    cells[3] = fmt(fig("Zidudazo@96", key), 0)
+    cells[4] = fmt(fig("Pagewise@192", key), 0)
+    cells[5] = fmt(fig("Zidudazo@192", key), 0)
+    line(5, cells)
+}
+
 FILENAME ~ /\.csv$/ {
     # name,iterations,real_time,cpu_time,time_unit,... ; only the medians of the repetitions.
     if ($0 ~ /_median"/) {
@@ -185,6 +195,9 @@ END {
     stage_row("waiting for the server's Expose", "composed", "present")
     stage_row("put on the screen", "present", "presented")
     stage_row("to the frame seen complete", "presented", "")
+    count_row("round trips waited for before the put (strace)", "stamp_round_trips")
+    count_row("round trips waited for in the put (strace, at least)", "stamp_put_round_trips")
+    count_row("dynamic loader's share of its instructions (%)", "stamp_loader_percent")
 
     title("In process, on the headless screen (Google Benchmark, median of " reps " repetitions)")
     cells[1] = "Benchmark"; cells[2] = "Time"; cells[3] = ""
