@@ -61,3 +61,14 @@ endif()
 if(MINGW)
     add_link_options(-Wl,--no-insert-timestamp)
 endif()
+
+# The program's relative relocations (about 1300, for its tables of pointers) packed as DT_RELR,
+# which glibc 2.36 reads: 2 KB for the loader to read at start where they took 32 KB, and as much
+# less of the program file resident. Debian 12's binutils packs them for x86 only, and ignores the
+# option with a warning elsewhere. The programs then need glibc 2.36, which dpkg-shlibdeps does not
+# see (the version has no symbols): the packages name it (packaging/).
+set(PAGEWISE_PACKED_RELOCATIONS OFF)
+if(NOT WIN32 AND PAGEWISE_DEB_HOST_ARCH MATCHES "^(amd64|i386)$")
+    add_link_options(LINKER:-z,pack-relative-relocs)
+    set(PAGEWISE_PACKED_RELOCATIONS ON)
+endif()
