@@ -46,22 +46,13 @@ void GdiPainter::advances(const FontSpec& font, std::u16string_view text, std::v
         x_after[i] = std::max(x_after[i], x_after[i - 1]);
 }
 
-const OlePicture& GdiPainter::picture(std::span<const std::uint8_t> encoded)
-{
-    for (const auto& cached : m_pictures) {
-        if (cached.data == encoded.data())
-            return *cached.picture;
-    }
-    m_pictures.push_back({ encoded.data(), std::make_unique<OlePicture>(encoded) });
-    return *m_pictures.back().picture;
-}
-
-// The system's picture loader decodes the JPEG; nothing is decoded at build time for Windows.
+// The build's pixels of the picture (built_picture.h): finding them reads a few bytes, so
+// nothing is kept between paints.
 void GdiPainter::draw_picture(const PictureBytes& bytes, PixelRect dst, PixelRect clip)
 {
     clip = intersect(clip, dst);
     if (!clip.empty())
-        picture(bytes.jpeg).render(m_dc, dst, clip);
+        BuiltPicture(bytes.jpeg).draw(m_dc, dst, clip);
 }
 
 void GdiPainter::draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip)

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "backends/win32/built_picture.h"
 #include "backends/win32/font_cache.h"
-#include "backends/win32/ole_picture.h"
 #include "form/painter.h"
 
 #include <windows.h>
 
-#include <memory>
 #include <vector>
 
 namespace form::win32 {
 
-// Measures and draws with GDI into a DC, normally the window's back buffer. Pictures are
-// decoded on first use and kept.
+// Measures and draws with GDI into a DC, normally the window's back buffer; the picture is the
+// build's pixels.
 class GdiPainter final : public Painter {
 public:
     GdiPainter(HDC dc, int dpi);
@@ -24,16 +23,10 @@ public:
     void fill_rect(PixelRect rect, Color color, PixelRect clip) override;
 
 private:
-    struct CachedPicture {
-        const std::uint8_t* data;
-        std::unique_ptr<OlePicture> picture;
-    };
-    const OlePicture& picture(std::span<const std::uint8_t> encoded);
     void select(const FontSpec& font);
 
     HDC m_dc;
     FontCache m_fonts;
-    std::vector<CachedPicture> m_pictures;
 };
 
 } // namespace form::win32

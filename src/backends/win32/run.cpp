@@ -4,7 +4,7 @@
 // How it differs from the others:
 // - window: a Win32 window of fixed size (no sizing frame, no maximise button);
 // - density: per monitor, followed when the window moves to another one (WM_DPICHANGED);
-// - painting: GDI into a back buffer, the picture decoded by the system's OLE picture loader;
+// - painting: GDI into a back buffer, the picture from the pixels the build decoded;
 // - text: the system's fonts through GDI;
 // - an untrapped error and a start-up failure: the system's message box.
 #include "backends/win32/message_box.h"
