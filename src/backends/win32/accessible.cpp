@@ -1,20 +1,30 @@
 #include "backends/win32/accessible.h"
 
 #include "backends/win32/oleacc_library.h"
+#include "backends/win32/system_library.h"
 #include "backends/win32/text.h"
 
 #include <string>
 
 namespace form::win32 {
 
+// The automation library, for the strings the object hands out: mapped with the accessibility
+// library when assistive technology first asks for the object, not at start.
+#define PAGEWISE_OLEAUT32_SYMBOLS(SYMBOL, OPTIONAL) SYMBOL(SysAllocStringLen)
+
+PAGEWISE_SYSTEM_LIBRARY(OleAut32, L"oleaut32.dll", PAGEWISE_OLEAUT32_SYMBOLS);
+
 namespace {
 
 constexpr HRESULT not_connected = CO_E_OBJNOTCONNECTED;
 
+// What VariantInit does, without the automation library: the type says empty; nothing is freed.
+void set_empty(VARIANT* v) { v->vt = VT_EMPTY; }
+
 VARIANT empty_variant()
 {
     VARIANT v;
-    VariantInit(&v);
+    set_empty(&v);
     return v;
 }
 
@@ -26,7 +36,13 @@ VARIANT long_variant(long value)
     return v;
 }
 
-BSTR new_bstr(std::u16string_view text) { return SysAllocStringLen(wide(text), static_cast<UINT>(text.size())); }
+// Null, as when out of memory, where the automation library cannot be loaded.
+BSTR new_bstr(std::u16string_view text)
+{
+    if (!load_library<OleAut32>())
+        return nullptr;
+    return SysAllocStringLen(wide(text), static_cast<UINT>(text.size()));
+}
 
 // A role MSAA has no constant for goes out as the role string that screen readers know for it.
 HRESULT role_variant(AccessRole role, int heading_level, VARIANT* out)
@@ -171,7 +187,7 @@ HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT* end)
 {
     if (!end)
         return E_POINTER;
-    VariantInit(end);
+    set_empty(end);
     Target t = target(start);
     if (FAILED(t.error))
         return t.error;
@@ -205,7 +221,7 @@ HRESULT Accessible::accHitTest(long x, long y, VARIANT* child)
 {
     if (!child)
         return E_POINTER;
-    VariantInit(child);
+    set_empty(child);
     if (!m_model)
         return not_connected;
     // Any screen point may come, however far off: the difference is taken where it cannot overflow.
@@ -240,7 +256,7 @@ HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role)
 {
     if (!role)
         return E_POINTER;
-    VariantInit(role);
+    set_empty(role);
     Target t = target(child);
     if (FAILED(t.error))
         return t.error;
@@ -251,7 +267,7 @@ HRESULT Accessible::get_accState(VARIANT child, VARIANT* state)
 {
     if (!state)
         return E_POINTER;
-    VariantInit(state);
+    set_empty(state);
     Target t = target(child);
     if (FAILED(t.error))
         return t.error;
@@ -288,7 +304,7 @@ HRESULT Accessible::get_accFocus(VARIANT* focus)
 {
     if (!focus)
         return E_POINTER;
-    VariantInit(focus);
+    set_empty(focus);
     if (!m_model)
         return not_connected;
     // No control takes the focus; the window as a whole may have it.
@@ -358,7 +374,7 @@ HRESULT Accessible::get_accSelection(VARIANT* selection)
 {
     if (!selection)
         return E_POINTER;
-    VariantInit(selection);
+    set_empty(selection);
     return m_model ? DISP_E_MEMBERNOTFOUND : not_connected;
 }
 

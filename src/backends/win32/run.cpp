@@ -12,14 +12,10 @@
 #include "form/backend.h"
 #include "form/failure_report.h"
 
-#include <objbase.h>
-
 namespace form {
 
 int run(Form& form, const ProgramIdentity& identity)
 {
-    // The picture loader is a COM object.
-    HRESULT com = CoInitialize(nullptr);
     int status = 1;
     try {
         win32::Window window(form, identity);
@@ -28,8 +24,6 @@ int run(Form& form, const ProgramIdentity& identity)
         // There is no window to own the message, so it stands alone.
         win32::show_message_box(nullptr, report_failure(identity.name, current_error_message()));
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return status;
 }
 

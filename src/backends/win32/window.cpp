@@ -3,6 +3,7 @@
 #include "backends/win32/dpi.h"
 #include "backends/win32/message_box.h"
 #include "backends/win32/oleacc_library.h"
+#include "backends/win32/system_library.h"
 #include "backends/win32/text.h"
 #include "form/failure_report.h"
 #include "form/utf8.h"
@@ -15,6 +16,13 @@
 #include <utility>
 
 namespace form::win32 {
+
+// COM, which hands the window's object to assistive technology in other processes: mapped, and
+// the thread's apartment made, when assistive technology first asks for the object. A program
+// that nobody reads with a screen reader never loads it.
+#define PAGEWISE_OLE32_SYMBOLS(SYMBOL, OPTIONAL) SYMBOL(CoInitialize) SYMBOL(CoUninitialize) SYMBOL(CoDisconnectObject)
+
+PAGEWISE_SYSTEM_LIBRARY(Ole32, L"ole32.dll", PAGEWISE_OLE32_SYMBOLS);
 
 namespace {
 
@@ -89,6 +97,8 @@ Window::~Window()
     m_painter.reset();
     m_back_buffer.reset();
     UnregisterClassW(wide(m_class_name), m_instance);
+    if (m_com_initialized)
+        CoUninitialize();
 }
 
 int Window::run_until_closed()
@@ -203,10 +213,12 @@ LRESULT Window::on_get_object(WPARAM wparam, LPARAM lparam)
 {
     if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT)
         return DefWindowProcW(m_window, WM_GETOBJECT, wparam, lparam);
-    if (!m_accessible)
-        m_accessible = new Accessible(m_accessibility, m_window);
-    if (!load_library<Oleacc>())
+    if (!load_library<Ole32>() || !load_library<Oleacc>())
         return 0;
+    if (!m_accessible) {
+        m_com_initialized = SUCCEEDED(CoInitialize(nullptr));
+        m_accessible = new Accessible(m_accessibility, m_window);
+    }
     return LresultFromObject(__uuidof(IAccessible), wparam, m_accessible);
 }
 

@@ -81,6 +81,7 @@ private:
     PainterMeasurer m_measurer { m_painter };
     Accessibility m_accessibility;
     Accessible* m_accessible = nullptr; // made when assistive technology first asks for it
+    bool m_com_initialized = false;     // by that first request, on this thread
     SessionPolicy m_policy { m_form, *this };
     int m_exit_status = 0;
     std::optional<std::string> m_failure; // an error that reached the window procedure

@@ -82,8 +82,10 @@ for program, internal in PROGRAMS:
     dlls = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
     print(f"# {program} imports {', '.join(dlls)}")
     check(f"{program}: imports only system DLLs", set(dlls) <= SYSTEM_DLLS, ", ".join(sorted(set(dlls) - SYSTEM_DLLS)))
-    # The accessibility library is loaded when assistive technology first asks for the window's object.
-    check(f"{program}: oleacc.dll is not loaded at start", "oleacc.dll" not in dlls)
+    # The accessibility library and COM are loaded when assistive technology first asks for the
+    # window's object, and nothing decodes the picture: a start maps what the least program does.
+    for dll in ("oleacc.dll", "ole32.dll", "oleaut32.dll"):
+        check(f"{program}: {dll} is not loaded at start", dll not in dlls)
 
     fixed = pe.VS_FIXEDFILEINFO[0]
     wrong = {k: hex(getattr(fixed, k)) for k, v in FIXED.items() if getattr(fixed, k) != v}
