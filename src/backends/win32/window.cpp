@@ -84,10 +84,6 @@ Window::Window(Form& form, const ProgramIdentity& identity)
     // NotifyWinEvent costs next to nothing while no assistive technology listens, and one that
     // starts later learns of the window from the system; so every change is announced.
     m_accessibility.set_announcing(true);
-    // The first frame is composed before the window is shown, so the picture is decoded here,
-    // outside the window procedure, and an undecodable one fails the start.
-    present();
-    announce();
 }
 
 Window::~Window()
@@ -103,8 +99,13 @@ Window::~Window()
 
 int Window::run_until_closed()
 {
+    // Shown before the first frame is composed: the system maps the window meanwhile, and the
+    // frame is painted as soon as it is ready, before the events of the mapping are taken. A
+    // picture the build has no pixels for fails here, outside the window procedure.
     ShowWindow(m_window, SW_SHOWDEFAULT);
+    present();
     UpdateWindow(m_window);
+    announce();
     MSG message;
     // Blocks until something happens: nothing runs while the window is idle.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
