@@ -60,6 +60,10 @@ endif()
 # A Windows program's header holds the time it was linked, unless told to leave it at zero.
 if(MINGW)
     add_link_options(-Wl,--no-insert-timestamp)
+    # Sections that start on a page of the file, as they do in memory: wine then maps the
+    # program's read-only data (the picture's pixels, 1.2 MB) from the file instead of reading
+    # it into memory of the process's own at start.
+    add_link_options(-Wl,--file-alignment,4096)
 endif()
 
 # The program's relative relocations (about 1300, for its tables of pointers) packed as DT_RELR,
