@@ -75,7 +75,11 @@ TEST(Composition, WhatThePainterKeepsDoesNotGrowWithThePagesShown)
                 screen.update();
             }
         };
-        // The first time round the glyphs of every character are made, for good.
+        // The first time round the glyphs of every character are made, for good; the second
+        // goes from the last page to the first as well, which is the most the painter holds at
+        // once (the lines of the page that goes and of the page that comes) and so what its
+        // table of lines grows to.
+        show_every_page();
         show_every_page();
         const std::size_t once = mallinfo2().uordblks;
         for (int walk = 0; walk < 5; ++walk)

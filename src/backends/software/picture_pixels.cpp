@@ -19,15 +19,27 @@ std::optional<PixelView> built_pixels(const PictureSource& picture, int width, i
     return decoded;
 }
 
-ShownPicture picture_at_size(const PictureSource& picture, int width, int height)
+SourcePixels own_size_pixels(const PictureSource& picture)
 {
-    if (auto built = built_pixels(picture, width, height))
+    if (auto built = read_decoded(picture.decoded))
         return { {}, *built };
-    // Every pixel is written: the memory needs no clearing first.
-    ShownPicture shown { std::unique_ptr<Pixel[]>(new Pixel[static_cast<std::size_t>(width) * height]), {} };
-    shown.pixels = { shown.owned.get(), width, height, width };
-    decode_picture(picture, shown.pixels);
-    return shown;
+    SourcePixels own { decode_jpeg(picture.jpeg), {} };
+    own.pixels = own.owned.view();
+    return own;
+}
+
+void show_picture(PixelView own, int width, int height, Point part, PixelView target)
+{
+    if (own.width != width || own.height != height) {
+        scale_picture(own, width, height, part, target);
+        return;
+    }
+    for (int y = 0; y < target.height; ++y) {
+        const Pixel* source = own.row(part.y + y) + part.x;
+        // Painting the picture into the buffer it is kept in leaves nothing to do.
+        if (source != target.row(y))
+            std::copy_n(source, target.width, target.row(y));
+    }
 }
 
 void decode_picture(const PictureSource& picture, PixelView target)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "backends/software/pixel_buffer.h"
+#include "form/geometry.h"
 #include "form/painter.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 
@@ -24,13 +24,19 @@ PictureSource source_of(const PictureBytes& picture);
 // there, nothing is decoded or copied at run time. Read only.
 std::optional<PixelView> built_pixels(const PictureSource& picture, int width, int height);
 
-// The picture at the size it is shown, as it is shown from: the build's pixels where they have
-// that size, else made once (decode_picture) in memory of its own, which is not cleared first.
-struct ShownPicture {
-    std::unique_ptr<Pixel[]> owned; // none where the pixels are the build's
+// The picture at its own size, which it is shown from at every size: the build's pixels where
+// it has them, else decoded from the JPEG once into memory of its own.
+struct SourcePixels {
+    Image owned; // empty where the pixels are the build's
     PixelView pixels;
 };
-ShownPicture picture_at_size(const PictureSource& picture, int width, int height);
+SourcePixels own_size_pixels(const PictureSource& picture);
+
+// The part of the picture shown at width x height that starts at part and is as large as target,
+// into target, from its own-size pixels: copied where that is the size, else scaled part by part
+// as it is painted (picture_scaler.h). Every process shows the build's pixels from the same
+// pages of the program file, at every density, instead of keeping a scaled copy of its own.
+void show_picture(PixelView own, int width, int height, Point part, PixelView target);
 
 // The picture scaled to fill target, into target: from the pixels the build decoded where it made
 // them, at their size as they are and at any other scaled by the picture scaler, so that the

@@ -37,20 +37,30 @@ struct PixmanImage {
 
 } // namespace
 
+void load_picture_scaler() { posix::load_required<Pixman>(); }
+
 void scale_picture(PixelView source, PixelView target)
+{
+    scale_picture(source, target.width, target.height, {}, target);
+}
+
+void scale_picture(PixelView source, int width, int height, Point part, PixelView target)
 {
     posix::load_required<Pixman>();
     PixmanImage src(source);
     PixmanImage dst(target);
     pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_int_to_fixed(source.width) / target.width,
-        pixman_int_to_fixed(source.height) / target.height);
+    pixman_transform_init_scale(
+        &transform, pixman_int_to_fixed(source.width) / width, pixman_int_to_fixed(source.height) / height);
     pixman_image_set_transform(src.image, &transform);
     pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     // The edges repeat outwards, so the border pixels are not blended with black.
     pixman_image_set_repeat(src.image, PIXMAN_REPEAT_PAD);
+    // Each target pixel is sampled where the same pixel of the whole enlargement is: pixman maps
+    // the pixel's centre, offset by the part's place, through the transform, and the filter reads
+    // the whole source around it, so a part's edges are no seams.
     pixman_image_composite32(
-        PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, target.width, target.height);
+        PIXMAN_OP_SRC, src.image, nullptr, dst.image, part.x, part.y, 0, 0, 0, 0, target.width, target.height);
 }
 
 } // namespace form::software

@@ -2,6 +2,7 @@
 
 #include "backends/software/coverage_blend.h"
 #include "backends/software/picture_pixels.h"
+#include "backends/software/picture_scaler.h"
 
 #include <algorithm>
 
@@ -20,13 +21,10 @@ void RasterPainter::set_target(PixelView target, Point origin)
     m_origin = origin;
 }
 
-void RasterPainter::use_picture(const PictureBytes& bytes, PixelView decoded)
+void RasterPainter::prepare_picture(const PictureBytes& bytes, int width, int height)
 {
-    std::erase_if(m_pictures, [&](const CachedPicture& cached) {
-        return cached.data == bytes.jpeg.data() && cached.pixels.width == decoded.width
-            && cached.pixels.height == decoded.height;
-    });
-    m_pictures.push_back({ bytes.jpeg.data(), decoded, {} });
+    if (picture(bytes).width != width || picture(bytes).height != height)
+        load_picture_scaler();
 }
 
 FontMetrics RasterPainter::metrics(const FontSpec& font) { return m_fonts.metrics(font); }
@@ -121,16 +119,14 @@ PixelRect RasterPainter::bounds(PixelRect clip) const
         clip, PixelRect { m_origin.x, m_origin.y, m_origin.x + m_target.width, m_origin.y + m_target.height });
 }
 
-PixelView RasterPainter::picture(const PictureBytes& bytes, int width, int height)
+PixelView RasterPainter::picture(const PictureBytes& bytes)
 {
     for (const auto& cached : m_pictures) {
-        if (cached.data == bytes.jpeg.data() && cached.pixels.width == width && cached.pixels.height == height)
-            return cached.pixels;
+        if (cached.data == bytes.jpeg.data())
+            return cached.source.pixels;
     }
-    ShownPicture shown = picture_at_size(source_of(bytes), width, height);
-    PixelView pixels = shown.pixels;
-    m_pictures.push_back({ bytes.jpeg.data(), pixels, std::move(shown.owned) });
-    return pixels;
+    m_pictures.push_back({ bytes.jpeg.data(), own_size_pixels(source_of(bytes)) });
+    return m_pictures.back().source.pixels;
 }
 
 void RasterPainter::draw_picture(const PictureBytes& bytes, PixelRect dst, PixelRect clip)
@@ -138,14 +134,8 @@ void RasterPainter::draw_picture(const PictureBytes& bytes, PixelRect dst, Pixel
     clip = intersect(bounds(clip), dst);
     if (clip.empty())
         return;
-    PixelView image = picture(bytes, dst.width(), dst.height());
-    for (int y = clip.top; y < clip.bottom; ++y) {
-        const Pixel* source = image.row(y - dst.top) + (clip.left - dst.left);
-        Pixel* target = at(clip.left, y);
-        // Painting the picture into the buffer it is kept in leaves nothing to do.
-        if (source != target)
-            std::copy(source, source + clip.width(), target);
-    }
+    show_picture(picture(bytes), dst.width(), dst.height(), { clip.left - dst.left, clip.top - dst.top },
+        { at(clip.left, clip.top), clip.width(), clip.height(), m_target.stride });
 }
 
 void RasterPainter::draw_text(const FontSpec& font, std::u16string_view text, Point pen, Color color, PixelRect clip)

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "backends/software/font_engine.h"
+#include "backends/software/picture_pixels.h"
 #include "backends/software/pixel_buffer.h"
 #include "form/painter.h"
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,16 +20,17 @@ namespace form::software {
 
 // Paints into a pixel buffer in memory: the headless screen's image, or a piece of a window
 // that is composed on its own. The target may be any buffer, the presentation's own included;
-// origin is the form pixel that its first pixel shows. Pictures are decoded once, at the size
-// they are shown, and kept (or used where their owner keeps them).
+// origin is the form pixel that its first pixel shows. Pictures are kept at their own size (the
+// build's pixels of the program's picture, shared by every process that shows it) and scaled to
+// the size they are shown in each rectangle painted.
 class RasterPainter final : public Painter {
 public:
     RasterPainter(FontEngine& fonts, PixelView target, Point origin = {});
 
     void set_target(PixelView target, Point origin);
-    // The picture is already decoded at decoded's size (by its owner, who keeps the memory): it
-    // is drawn from there instead of being decoded again.
-    void use_picture(const PictureBytes& bytes, PixelView decoded);
+    // Makes ready what drawing the picture at that size will need (decoding, the scaler), where
+    // the caller has time to spare for it before the first paint.
+    void prepare_picture(const PictureBytes& bytes, int width, int height);
     // The frame is drawn: the lines it did not use are forgotten, so that what the painter keeps
     // is what the screen shows, however many pages have been shown before. Called by the
     // backend after each frame it has painted.
@@ -45,8 +46,7 @@ public:
 private:
     struct CachedPicture {
         const std::uint8_t* data;
-        PixelView pixels;
-        std::unique_ptr<Pixel[]> owned; // none where the picture's owner keeps the pixels
+        SourcePixels source;
     };
     // A line of text as glyphs, and the box their bitmaps fill around the pen. A label measures
     // each line's ink when it lays the line out and draws it soon after, band by band: the line
@@ -61,7 +61,7 @@ private:
     // The text's glyphs taken from a line break-free stretch measured lately, of which it is a
     // part: laying a caption out shapes each such stretch once, and its lines are not shaped again.
     bool glyphs_from_measured(const FontSpec& font, std::u16string_view text, std::vector<PositionedGlyph>& out);
-    PixelView picture(const PictureBytes& bytes, int width, int height);
+    PixelView picture(const PictureBytes& bytes); // at its own size
     PixelRect bounds(PixelRect clip) const;
     Pixel* at(int x, int y) const { return m_target.row(y - m_origin.y) + (x - m_origin.x); }
 

@@ -150,8 +150,7 @@ void Window::make_base()
 {
     if (const Picture* backdrop = m_form.backdrop()) {
         PixelRect rect = m_form.pixel_rect(*backdrop);
-        m_backdrop = software::picture_at_size(software::source_of(backdrop->bytes()), rect.width(), rect.height());
-        m_painter.use_picture(backdrop->bytes(), m_backdrop.pixels);
+        m_painter.prepare_picture(backdrop->bytes(), rect.width(), rect.height());
         stamp("picture_decoded");
     }
     // Nothing is shown yet.

@@ -6,7 +6,6 @@
 #include "backends/software/pixel_format.h"
 #include "backends/software/raster_painter.h"
 #include "form/dirty_region.h"
-#include "backends/software/picture_pixels.h"
 #include "backends/x11/band_scratch.h"
 #include "backends/x11/connection.h"
 #include "backends/x11/xcb_library.h"
@@ -16,11 +15,10 @@
 
 namespace form::x11 {
 
-// The form's top-level window: fixed size, titled, with its icon and class. The picture is
-// decoded once, at the size it is shown, and is the one copy of the window's pixels the program
-// keeps: what changed, and what an Expose asks for, is composed from it band by band in a small
-// scratch (the picture's pixels, then the labels over them), each band put on the screen once
-// it is composed.
+// The form's top-level window: fixed size, titled, with its icon and class. The program keeps no
+// copy of the window's pixels: what changed, and what an Expose asks for, is composed band by band
+// in a small scratch (the picture's pixels, scaled from the build's where the density asks, then
+// the labels over them), each band put on the screen once it is composed.
 class Window {
 public:
     // A window with an owner is a dialog of it: window managers keep it above its owner.
@@ -33,7 +31,7 @@ public:
     xcb_atom_t delete_atom() const { return m_wm_delete_window; }
     void map();
 
-    // The work that can overlap the server's mapping of the window: the picture is decoded the
+    // The work that can overlap the server's mapping of the window: the picture is made ready the
     // first time, and the labels that changed since the last call are laid out and measured,
     // their area kept for the next Expose or update to show.
     void compose();
@@ -71,9 +69,6 @@ private:
 
     software::FontEngine m_fonts;
     software::RasterPainter m_painter;
-    // The picture under everything, as decoded: what a repaint starts from, read only. At the
-    // size the build decoded it, the program's own data; else decoded into pages of its own.
-    software::ShownPicture m_backdrop;
     std::unique_ptr<BandScratch> m_scratch;
     bool m_base_made = false; // the picture made ready, the whole form to be shown
     DirtyRegion m_pending;    // what is to be shown next

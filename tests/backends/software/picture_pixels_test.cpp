@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,36 @@ TEST(BuiltPicture, GivesTheJpegsPictureAtEverySize)
         form::software::decode_picture(picture, from_built.view());
         form::software::decode_picture(jpeg_only, from_jpeg.view());
         EXPECT_TRUE(from_built.pixels == from_jpeg.pixels);
+    }
+}
+
+// The picture shown in pieces, as bands and dirty rectangles paint it, is the whole picture scaled
+// at once: the filter reads across every piece's edges, so the pieces meet without seams. The
+// pieces are cut at odd places, into a buffer wider than they are.
+TEST(BuiltPicture, ShownInPiecesIsTheWholePictureScaled)
+{
+    PictureSource picture = form::software::source_of(viewer::picture());
+    form::software::SourcePixels own = form::software::own_size_pixels(picture);
+    ASSERT_TRUE(own.owned.pixels.empty()) << "the build's pixels are shown where they are";
+    for (auto [width, height] : std::vector<std::pair<int, int>> { { 1280, 960 }, { 960, 720 }, { 480, 360 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Image whole = blank(width, height);
+        form::software::decode_picture(picture, whole.view());
+        const int stride = width + 13;
+        std::vector<Pixel> pieces(static_cast<std::size_t>(stride) * height);
+        // Bands of 37 rows, each cut in three at columns that move from band to band.
+        for (int top = 0; top < height; top += 37) {
+            int bottom = std::min(height, top + 37);
+            int first = (top * 7) % (width / 2) + 1;
+            int second = first + width / 3;
+            for (auto [left, right] :
+                std::vector<std::pair<int, int>> { { 0, first }, { first, second }, { second, width } }) {
+                PixelView target { pieces.data() + static_cast<std::ptrdiff_t>(top) * stride + left, right - left,
+                    bottom - top, stride };
+                form::software::show_picture(own.pixels, width, height, { left, top }, target);
+            }
+        }
+        EXPECT_TRUE(pixels_of({ pieces.data(), width, height, stride }) == whole.pixels);
     }
 }
 
