@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include "backends/posix/system_library.h"
+#include "backends/software/picture_doubler.h"
 
 #include <new>
 
@@ -46,6 +47,10 @@ void scale_picture(PixelView source, PixelView target)
 
 void scale_picture(PixelView source, int width, int height, Point part, PixelView target)
 {
+    if (width == 2 * source.width && height == 2 * source.height) {
+        double_picture(source, part, target);
+        return;
+    }
     posix::load_required<Pixman>();
     PixmanImage src(source);
     PixmanImage dst(target);
