@@ -86,7 +86,8 @@ ends_at_start_without() { # what, soname, the prefix of its functions' names
     }
     check "... and one line that names the library ($(head -c 300 "$work_dir/stderr"))" says_without
 }
-# pixman scales the picture at every density but 96 dpi; the glyphs of 144 dpi are built in.
+# pixman scales the picture at every density but 96 and 192 dpi (where the painter doubles it
+# itself); the glyphs of 144 dpi are built in.
 echo "Xft.dpi: 144" | xrdb -load
 ends_at_start_without pixman libpixman-1.so.0 pixman_
 # A density whose glyphs the program does not carry, so that FreeType draws them.

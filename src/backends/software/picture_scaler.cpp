@@ -38,7 +38,20 @@ struct PixmanImage {
 
 } // namespace
 
-void load_picture_scaler() { posix::load_required<Pixman>(); }
+namespace {
+
+bool doubles(PixelView source, int width, int height)
+{
+    return width == 2 * source.width && height == 2 * source.height;
+}
+
+} // namespace
+
+void prepare_scaling(PixelView source, int width, int height)
+{
+    if ((width != source.width || height != source.height) && !doubles(source, width, height))
+        posix::load_required<Pixman>();
+}
 
 void scale_picture(PixelView source, PixelView target)
 {
@@ -47,7 +60,7 @@ void scale_picture(PixelView source, PixelView target)
 
 void scale_picture(PixelView source, int width, int height, Point part, PixelView target)
 {
-    if (width == 2 * source.width && height == 2 * source.height) {
+    if (doubles(source, width, height)) {
         double_picture(source, part, target);
         return;
     }

@@ -23,8 +23,7 @@ void RasterPainter::set_target(PixelView target, Point origin)
 
 void RasterPainter::prepare_picture(const PictureBytes& bytes, int width, int height)
 {
-    if (picture(bytes).width != width || picture(bytes).height != height)
-        load_picture_scaler();
+    prepare_scaling(picture(bytes), width, height);
 }
 
 FontMetrics RasterPainter::metrics(const FontSpec& font) { return m_fonts.metrics(font); }
