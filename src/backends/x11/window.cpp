@@ -5,6 +5,7 @@
 #include "form/stamp.h"
 #include "form/utf8.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -196,6 +197,11 @@ void Window::show_pending()
     }
     m_scratch->finish();
     m_painter.end_frame();
+    // The frame is on its way to the server. A page turn takes its lines' glyphs and layout from
+    // the heap and gives them back, leaving free pages between the blocks that stay: returned
+    // to the system, they are not resident between turns, and the process's memory after hours
+    // of turning is what it is after the first few pages.
+    malloc_trim(0);
 }
 
 Point Window::client_origin()
