@@ -78,7 +78,7 @@ public:
     // order up, each clipped to its rectangle and to the area.
     void paint(Painter& painter, PixelRect area) const;
     // The picture that covers the whole client area from under everything, if there is one: a
-    // backend can decode it once, at the size it is shown, and paint from there.
+    // backend can make ready what painting it takes before the first paint.
     const Picture* backdrop() const;
     void invalidate(const Control& control, std::optional<std::span<const PixelRect>> drawn_before) override;
     void invalidate_all();

@@ -98,7 +98,7 @@ private:
     Scale m_scale;
     std::unique_ptr<software::FontEngine> m_fonts;
     std::unique_ptr<ShmBuffers> m_buffers;
-    // One painter for both buffers, so that the picture is decoded once at each density.
+    // One painter for both buffers, so that the lines are shaped once for both.
     std::unique_ptr<software::RasterPainter> m_painter;
     ShmBuffer* m_ready = nullptr; // painted, not yet attached
     PixelRect m_unpainted;        // changed, in no buffer yet

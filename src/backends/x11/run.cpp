@@ -2,8 +2,8 @@
 // - window: raw xcb; fixed size through the size hints (minimum = maximum); a dialog is a
 //   transient window of its owner;
 // - density: Xft.dpi read once at start (96 where it is not set);
-// - painting: the picture decoded once, the only copy of the window's pixels; a change (only
-//   where its text was and is) and an Expose composed from it by the software painter in a
+// - painting: no copy of the window's pixels; a change (only where its text was and is) and an
+//   Expose composed from the build's pixels of the picture by the software painter in a
 //   small scratch the server reads (MIT-SHM, or requests in strips where the server has no
 //   shared memory), band by band;
 // - text: the built-in font through FreeType, never the system's fonts;
