@@ -34,12 +34,8 @@ void show_picture(PixelView own, int width, int height, Point part, PixelView ta
         scale_picture(own, width, height, part, target);
         return;
     }
-    for (int y = 0; y < target.height; ++y) {
-        const Pixel* source = own.row(part.y + y) + part.x;
-        // Painting the picture into the buffer it is kept in leaves nothing to do.
-        if (source != target.row(y))
-            std::copy_n(source, target.width, target.row(y));
-    }
+    for (int y = 0; y < target.height; ++y)
+        std::copy_n(own.row(part.y + y) + part.x, target.width, target.row(y));
 }
 
 void decode_picture(const PictureSource& picture, PixelView target)
