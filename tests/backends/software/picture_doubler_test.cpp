@@ -12,6 +12,8 @@ namespace {
 
 using form::software::Pixel;
 
+constexpr Pixel colour = 0x00ffffff;
+
 // What pixman makes of the picture at twice its size, as the program scaled it before it doubled
 // pictures itself: bilinear, edges padded.
 std::vector<Pixel> doubled_by_pixman(std::vector<Pixel>& source, int width, int height)
@@ -31,9 +33,11 @@ std::vector<Pixel> doubled_by_pixman(std::vector<Pixel>& source, int width, int 
     return out;
 }
 
-// Every pixel is pixman's, the top byte's too, in the middle and along every edge, whole and in a
-// part that starts at odd places (the pieces a band paints). Pictures of one pixel are not
-// doubled: pixman takes such a picture for a solid colour, opaque.
+// Every pixel's colour is pixman's, in the middle and along every edge, whole and in a part that
+// starts at odd places (the pieces a band paints). The byte that x8r8g8b8 leaves unused is not
+// compared: pixman's vector paths blend it as a channel and its plain C path, the one big-endian
+// machines take, sets it to 0xff. Pictures of one pixel are not doubled: pixman takes such a
+// picture for a solid colour, opaque.
 TEST(PictureDoubler, GivesPixmansBilinearEnlargementPixelForPixel)
 {
     std::mt19937 random(22);
@@ -49,7 +53,8 @@ TEST(PictureDoubler, GivesPixmansBilinearEnlargementPixelForPixel)
             std::vector<Pixel> whole(expected.size());
             form::software::PixelView picture { source.data(), width, height, width };
             form::software::double_picture(picture, {}, { whole.data(), 2 * width, 2 * height, 2 * width });
-            EXPECT_TRUE(whole == expected);
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                ASSERT_EQ(whole[i] & colour, expected[i] & colour) << "pixel " << i;
 
             form::Point part { width > 1 ? 1 : 0, height > 1 ? 3 : 0 };
             std::vector<Pixel> piece(expected.size());
@@ -57,7 +62,8 @@ TEST(PictureDoubler, GivesPixmansBilinearEnlargementPixelForPixel)
                 picture, part, { piece.data(), 2 * width - part.x, 2 * height - part.y, 2 * width });
             for (int y = 0; y < 2 * height - part.y; ++y) {
                 for (int x = 0; x < 2 * width - part.x; ++x)
-                    ASSERT_EQ(piece[y * 2 * width + x], expected[(y + part.y) * 2 * width + x + part.x])
+                    ASSERT_EQ(
+                        piece[y * 2 * width + x] & colour, expected[(y + part.y) * 2 * width + x + part.x] & colour)
                         << x << "," << y;
             }
         }
