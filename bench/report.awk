@@ -69,10 +69,10 @@ function entry_table(list, against,    n, e, a, i, cells, k) {
     figure_row("CPU in " idle " s idle, scheduler (ms)", "idle_sched_cpu_ms", 3, list, against)
     figure_row("stripped size (bytes)", "stripped_bytes", 0, list, against)
 }
-# A target, with the same figure against the picture floor beside it where there is one.
-function target_row(what, value, limit, under, shown, picture,    cells) {
+# A target, with the other edition's figure beside it where there is one.
+function target_row(what, value, limit, under, shown, beside,    cells) {
     cells[1] = what; cells[2] = shown; cells[3] = (under ? "under " : "at most ") limit; cells[4] = verdict(value, limit, under)
-    cells[5] = picture == "" ? "" : picture
+    cells[5] = beside == "" ? "" : beside
     line(5, cells)
 }
 function stage(label, entry, from, to,    a, b, cells) {
@@ -81,14 +81,16 @@ function stage(label, entry, from, to,    a, b, cells) {
     cells[1] = label; cells[2] = (a == "" || b == "") ? "-" : sprintf("%.2f", b - a)
     return cells[2]
 }
-function stage_row(label, from, to,    cells) {
+# The entries of the stamps table, in its columns' order.
+stamped = "Pagewise@72 Pagewise@96 Zidudazo@96 Pagewise@144 Pagewise@192 Zidudazo@192"
+function stage_row(label, from, to,    n, e, i, cells) {
+    n = split(stamped, e, " ")
     cells[1] = label
-    cells[2] = stage(label, "Pagewise@96", from, to)
-    cells[3] = stage(label, "Zidudazo@96", from, to)
-    cells[4] = stage(label, "Pagewise@192", from, to)
-    cells[5] = stage(label, "Zidudazo@192", from, to)
-    line(5, cells)
+    for (i = 1; i <= n; i++) cells[i + 1] = stage(label, e[i], from, to)
+    line(n + 1, cells)
 }
+# A density's first frame against its floor, for one edition.
+function floor_ratio(name, dpi) { return ratio(fig(name "@" dpi, "first_frame_ms"), fig("floor@" dpi, "first_frame_ms")) }
 
 # A figure of one run per entry (bench/callgrind_objects.awk, strace) in the stages' table.
 function count_row(label, key,    cells) {
@@ -130,11 +132,18 @@ END {
         print "Run `./scripts/bench` for these figures (`--short`: 5 runs and 2 s idle, for CI)."
         print "Medians of " runs " runs per program, the programs taking turns; idle figures from one run of " idle " s each."
         print "Every program runs alone on a private Xvfb (1600x1200, 24 bit, no window manager, no cursor), watched from"
-        print "outside through X DAMAGE: a frame counts once nothing more is drawn for 300 ms. `floor` is"
-        print "`bench/floor_client.c`, the least xcb client that maps a window of the same size and puts one image in it;"
-        print "`pic-floor` is `bench/picture_floor_client.c`, the same client with the viewer's JPEG decoded at run time (and,"
-        print "at 192 dpi, enlarged) by the viewer's decoder call and scaler while the server maps the window, as a start that"
-        print "decodes its picture would (the viewer's build decodes it): the targets are against `floor`."
+        print "outside through X DAMAGE: a frame counts once nothing more is drawn for 300 ms."
+        print ""
+        print "`floor` is `bench/floor_client.c`, the least X11 client that shows a window of the viewer's size at that"
+        print "density: it connects, creates and maps the window and asks for MIT-SHM in one write, and while the server"
+        print "maps draws the window in bands of 64 rows into the two halves of one small shared-memory segment, putting"
+        print "each band with one shm put-image as soon as it is drawn and the window exposed, and drawing the next into the"
+        print "other half meanwhile. Nothing simpler is faster: a segment of the whole window put at once waits for every"
+        print "pixel before the server copies any, and its pages, touched once, cost more to fault in than the copy takes"
+        print "(1.3 to 2.6 times this floor's time at 96 and 192 dpi, measured side by side); pixels sent over the socket"
+        print "are copied twice more. Its drawing is the least that puts a pixel in every place: a pattern computed as it"
+        print "is stored. The connection's setup and the extension's opcode are its only waits for the server."
+        print "Every first frame is shown against the floor of its own density."
         print "The density is the session's `Xft.dpi`. The programs measured are the release build."
         print "The machine is shared: the load average above says how much else ran; compare ratios of one run."
         print "The scalers of the picture are compared by `./scripts/scaler-quality` (figures in bench/HISTORY.md)."
@@ -142,28 +151,33 @@ END {
         print ""
         print "Side by side under Xvfb: medians of " runs " runs (" mode ")"
     }
-    p96 = "Pagewise@96"; p192 = "Pagewise@192"
-    ff96 = ratio(fig(p96, "first_frame_ms"), fig("floor@96", "first_frame_ms"))
-    ff192 = ratio(fig(p192, "first_frame_ms"), fig("floor@192", "first_frame_ms"))
-    pf96 = ratio(fig(p96, "first_frame_ms"), fig("pic-floor@96", "first_frame_ms"))
-    pf192 = ratio(fig(p192, "first_frame_ms"), fig("pic-floor@192", "first_frame_ms"))
+    p96 = "Pagewise@96"
     rss = ratio(fig(p96, "rss_kib"), fig("xmessage@96", "rss_kib"))
     turn96 = fig("Zidudazo@96", "click_ms"); turn192 = fig("Zidudazo@192", "click_ms")
+    wayland1 = ratio(fig("wayland:Pagewise@1", "first_frame_ms"), fig("wayland:floor@1", "first_frame_ms"))
+    wayland2 = ratio(fig("wayland:Pagewise@2", "first_frame_ms"), fig("wayland:floor@2", "first_frame_ms"))
+    wine = ratio(fig("Pagewise.exe@96", "first_frame_ms"), fig("floor.exe@96", "first_frame_ms"))
     wakeups = 0
     for (k in count) { split(k, part, SUBSEP); if (part[2] == "idle_wakeups") wakeups += fig(part[1], "idle_wakeups") }
 
     title("Targets")
-    cells[1] = "Target"; cells[2] = "measured"; cells[3] = "target"; cells[4] = ""; cells[5] = "/ pic-floor"
+    cells[1] = "Target"; cells[2] = "measured"; cells[3] = "target"; cells[4] = ""; cells[5] = "Zidudazo"
     head(5, cells)
-    target_row("first frame / floor, 96 dpi", ff96, 1.1, 0, ff96, pf96)
-    target_row("first frame / floor, 192 dpi", ff192, 1.3, 0, ff192, pf192)
+    split("72 96 144 192", densities, " ")
+    for (i = 1; i <= 4; i++) {
+        r = floor_ratio("Pagewise", densities[i])
+        target_row("X11 first frame / floor, " densities[i] " dpi", r, 1.1, 0, r, floor_ratio("Zidudazo", densities[i]))
+    }
+    target_row("Wayland first frame / floor, scale 1", wayland1, 1.2, 0, wayland1)
+    target_row("Wayland first frame / floor, scale 2", wayland2, 1.2, 0, wayland2)
+    target_row("Windows under wine / least Win32 program", wine, 1.1, 0, wine)
     target_row("RSS / xmessage, 96 dpi", rss, 1.0, 0, rss)
     target_row("page turn, German History 1, 96 dpi (ms)", turn96, 1, 1, fmt(turn96, 2))
     target_row("page turn, German History 1, 192 dpi (ms)", turn192, 2, 1, fmt(turn192, 2))
-    target_row("wakeups idle, every program", wakeups, 0, 0, wakeups)
+    target_row("wakeups idle, every program and backend", wakeups, 0, 0, wakeups)
 
     title("96 dpi (639 x 478)")
-    entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96 pic-floor@96", "xmessage@96 floor@96 pic-floor@96")
+    entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96", "xmessage@96 floor@96")
     if (fig("P+a11y@96", "first_frame_ms") != "") {
         title("With and without an accessibility bus, 96 dpi")
         print "Pagewise: no session bus. P+bus: a session bus, accessibility off (no screen reader)."
@@ -171,8 +185,12 @@ END {
         print ""
         entry_table("Pagewise@96 P+bus@96 P+a11y@96", "P+bus@96 P+a11y@96")
     }
-    title("192 dpi (1278 x 956)")
-    entry_table("Pagewise@192 Zidudazo@192 floor@192 pic-floor@192", "floor@192 pic-floor@192")
+    split("72 479 359 144 959 717 192 1278 956", sized, " ")
+    for (i = 1; i <= 9; i += 3) {
+        d = sized[i]
+        title(d " dpi (" sized[i + 1] " x " sized[i + 2] ")")
+        entry_table("Pagewise@" d " Zidudazo@" d " floor@" d, "floor@" d)
+    }
 
     if (fig("Pagewise.exe@96", "first_frame_ms") != "") {
         title("Windows build under wine, 96 dpi (ratios only)")
@@ -185,8 +203,10 @@ END {
     }
 
     title("Where the start-up goes (bench build's stamps, ms from exec)")
-    cells[1] = "Stage"; cells[2] = "Pagewise 96"; cells[3] = "Zidudazo 96"; cells[4] = "Pagewise 192"; cells[5] = "Zidudazo 192"
-    head(5, cells)
+    n = split(stamped, e, " ")
+    cells[1] = "Stage"
+    for (i = 1; i <= n; i++) { cells[i + 1] = e[i]; sub(/@/, " ", cells[i + 1]) }
+    head(n + 1, cells)
     stage_row("exec to main (loading, relocating)", "", "main")
     stage_row("main to connected (Form1, X setup, Xft.dpi)", "main", "connected")
     stage_row("window made and mapped", "connected", "mapped")
