@@ -194,6 +194,12 @@ END {
 
     if (fig("Pagewise.exe@96", "first_frame_ms") != "") {
         title("Windows build under wine, 96 dpi (ratios only)")
+        print "The least Win32 program is `bench/floor_win32.c`: one window of the viewer's size with no background brush,"
+        print "which copies one bitmap made before the window on WM_PAINT. Nothing simpler is faster: a window can show"
+        print "no pixels of its own before its first paint, and filling the bitmap after ShowWindow, while the window is"
+        print "mapped, or painting it from plain memory with SetDIBitsToDevice measured the same under wine (66.4 against"
+        print "66.1 ms, 11 runs). Wine's own start-up is most of either figure, so only ratios are shown."
+        print ""
         cells[1] = "Figure (median)"; cells[2] = "Pagewise.exe / least Win32 program"
         head(2, cells)
         cells[1] = "first complete frame"; cells[2] = ratio(fig("Pagewise.exe@96", "first_frame_ms"), fig("floor.exe@96", "first_frame_ms"))
