@@ -82,7 +82,7 @@ function stage(label, entry, from, to,    a, b, cells) {
     return cells[2]
 }
 # The entries of the stamps table, in its columns' order.
-stamped = "Pagewise@72 Pagewise@96 Zidudazo@96 Pagewise@144 Pagewise@192 Zidudazo@192"
+BEGIN { stamped = "Pagewise@72 Pagewise@96 Zidudazo@96 Pagewise@144 Pagewise@192 Zidudazo@192" }
 function stage_row(label, from, to,    n, e, i, cells) {
     n = split(stamped, e, " ")
     cells[1] = label
