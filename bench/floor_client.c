@@ -10,8 +10,8 @@
  *     once the server says it has read it (its completion event).
  * A segment of the whole window put at once is slower: its pages, touched once each, cost more
  * to fault in than the server's copy of them takes, and the server copies nothing until the
- * last pixel is drawn. Sending the pixels over the socket costs two more copies of them. Bands
- * of 64 rows were the fastest of 8 to 128 at 96 and 192 dpi.
+ * last pixel is drawn (bench/HISTORY.md has the figures). Sending the pixels over the socket
+ * costs two more copies of them. Bands of 64 rows were the fastest of 8 to 128 at 96 and 192 dpi.
  * The server paints no background of its own (none is set), so the bands are the only drawing.
  * Plain C and libxcb with libxcb-shm alone, so that nothing but the display's own cost is in it.
  *
