@@ -89,8 +89,13 @@ function stage_row(label, from, to,    n, e, i, cells) {
     for (i = 1; i <= n; i++) cells[i + 1] = stage(label, e[i], from, to)
     line(n + 1, cells)
 }
+# A density's floor: the faster of the floor client's two builds there.
+function floor_of(dpi,    shm, sock) {
+    shm = fig("floor-shm@" dpi, "first_frame_ms"); sock = fig("floor-sock@" dpi, "first_frame_ms")
+    return (sock != "" && (shm == "" || sock + 0 < shm + 0)) ? "floor-sock@" dpi : "floor-shm@" dpi
+}
 # A density's first frame against its floor, for one edition.
-function floor_ratio(name, dpi) { return ratio(fig(name "@" dpi, "first_frame_ms"), fig("floor@" dpi, "first_frame_ms")) }
+function floor_ratio(name, dpi) { return ratio(fig(name "@" dpi, "first_frame_ms"), fig(floor_of(dpi), "first_frame_ms")) }
 
 # A figure of one run per entry (bench/callgrind_objects.awk, strace) in the stages' table.
 function count_row(label, key,    cells) {
@@ -134,16 +139,18 @@ END {
         print "Every program runs alone on a private Xvfb (1600x1200, 24 bit, no window manager, no cursor), watched from"
         print "outside through X DAMAGE: a frame counts once nothing more is drawn for 300 ms."
         print ""
-        print "`floor` is `bench/floor_client.c`, the least X11 client that shows a window of the viewer's size at that"
-        print "density: it connects, creates and maps the window and asks for MIT-SHM in one write, and while the server"
-        print "maps draws the window in bands of 64 rows into the two halves of one small shared-memory segment, putting"
-        print "each band with one shm put-image as soon as it is drawn and the window exposed, and drawing the next into the"
-        print "other half meanwhile. Nothing simpler is faster: a segment of the whole window put at once waits for every"
-        print "pixel before the server copies any, and its pages, touched once, cost more to fault in than the copy takes"
-        print "(1.2 times this floor's time at 72 dpi to 3.0 times at 192, measured side by side); pixels sent over the"
-        print "socket are copied twice more (1.2 to 2.1 times). Its drawing is the least that puts a pixel in every place: a"
-        print "pattern computed as it is stored. The connection's setup and the extension's opcode are its only waits for"
-        print "the server (bench/HISTORY.md has the figures)."
+        print "The floor is `bench/floor_client.c`, the least X11 client that shows a window of the viewer's size at that"
+        print "density: it connects, creates and maps the window in one write, and while the server maps draws the window in"
+        print "bands of 64 rows, putting each as soon as it is drawn and the window exposed while it draws the next. It is"
+        print "built in the two ways of sending the bands, each the faster at some sizes: `floor-shm` puts them with MIT-SHM"
+        print "from the two halves of one small shared-memory segment (asking for the extension with the window), `floor-sock`"
+        print "sends them in put-image requests from one small buffer and needs neither libxcb-shm nor the extension; the"
+        print "floor of a density is the faster of the two there, and the ratios are against it. Nothing simpler is faster:"
+        print "the whole window in one image waits for every pixel before the server copies any, and as one MIT-SHM segment"
+        print "its pages, touched once, cost more to fault in than the copy takes (1.2 times the floor at 72 dpi to 3.0 at"
+        print "192, measured side by side; over the socket 1.2 to 2.1 times). Its drawing is the least that puts a pixel in"
+        print "every place: a pattern computed as it is stored. The connection's setup (and the extension's answer) are its"
+        print "only waits for the server; bench/HISTORY.md has the figures."
         print "Every first frame is shown against the floor of its own density."
         print "The density is the session's `Xft.dpi`. The programs measured are the release build."
         print "The machine is shared: the load average above says how much else ran; compare ratios of one run."
@@ -178,7 +185,7 @@ END {
     target_row("wakeups idle, every program and backend", wakeups, 0, 0, wakeups)
 
     title("96 dpi (639 x 478)")
-    entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor@96", "xmessage@96 floor@96")
+    entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor-shm@96 floor-sock@96", "xmessage@96 " floor_of(96))
     if (fig("P+a11y@96", "first_frame_ms") != "") {
         title("With and without an accessibility bus, 96 dpi")
         print "Pagewise: no session bus. P+bus: a session bus, accessibility off (no screen reader)."
@@ -190,7 +197,7 @@ END {
     for (i = 1; i <= 9; i += 3) {
         d = sized[i]
         title(d " dpi (" sized[i + 1] " x " sized[i + 2] ")")
-        entry_table("Pagewise@" d " Zidudazo@" d " floor@" d, "floor@" d)
+        entry_table("Pagewise@" d " Zidudazo@" d " floor-shm@" d " floor-sock@" d, floor_of(d))
     }
 
     if (fig("Pagewise.exe@96", "first_frame_ms") != "") {
