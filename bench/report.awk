@@ -98,13 +98,11 @@ function floor_of(dpi,    shm, sock) {
 function floor_ratio(name, dpi) { return ratio(fig(name "@" dpi, "first_frame_ms"), fig(floor_of(dpi), "first_frame_ms")) }
 
 # A figure of one run per entry (bench/callgrind_objects.awk, strace) in the stages' table.
-function count_row(label, key,    cells) {
+function count_row(label, key,    n, e, i, cells) {
+    n = split(stamped, e, " ")
     cells[1] = label
-    cells[2] = fmt(fig("Pagewise@96", key), 0)
-    cells[3] = fmt(fig("Zidudazo@96", key), 0)
-    cells[4] = fmt(fig("Pagewise@192", key), 0)
-    cells[5] = fmt(fig("Zidudazo@192", key), 0)
-    line(5, cells)
+    for (i = 1; i <= n; i++) cells[i + 1] = fmt(fig(e[i], key), 0)
+    line(n + 1, cells)
 }
 
 FILENAME ~ /\.csv$/ {
