@@ -30,9 +30,10 @@ inline Pixel blend_coverage(Pixel dst, Pixel colour, unsigned alpha)
 
 // A glyph's coverage, width by rows bytes (rows coverage_stride apart), laid over as many pixels
 // of the target (rows target_stride pixels apart): the same blend, pixel for pixel, where the
-// coverage is not 0; the other pixels are left as they are, their top byte too. A pixel at a
-// time: hand-written vectors (SSE2, AVX2) blended faster, but the page turns meet their targets
-// without them (bench/HISTORY.md, "Glyphs built in").
+// coverage is not 0; the other pixels are left as they are, their top byte too. Two pixels at a
+// time in the compiler's generic vectors (16-bit lanes, which every target lowers to its own
+// instructions or to plain ones), two pixels without coverage passed over at once: a third of
+// the page turn's glyph pixels have none (bench/HISTORY.md, "Glyphs two pixels at a time").
 void blend_coverage_rows(Pixel* target, std::ptrdiff_t target_stride, const std::uint8_t* coverage,
     std::ptrdiff_t coverage_stride, int width, int rows, Pixel colour);
 
