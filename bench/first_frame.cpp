@@ -275,16 +275,7 @@ public:
             // While a capture is due, a millisecond without drawing is enough to take it; taking
             // it earlier would only compete with the program for the server.
             int timeout = capture_due ? 1 : 20;
-            pollfd fd { xcb_get_file_descriptor(m_c), POLLIN, 0 };
-            poll(&fd, 1, timeout);
-            bool drew = false;
-            while (Reply<xcb_generic_event_t> event = reply(xcb_poll_for_event(m_c))) {
-                double at = now_ms();
-                if (on_event(*event))
-                    drew = true, last_damage = at;
-            }
-            if (xcb_connection_has_error(m_c))
-                throw Failure("lost the connection to the display");
+            bool drew = wait_for_drawing(timeout, last_damage);
             if (drew) {
                 capture_due = true;
             } else if (capture_due) {
@@ -339,16 +330,7 @@ public:
                 throw Failure("the page did not appear in time after a click");
             if (!alive())
                 throw Failure("the program ended while turning pages");
-            pollfd fd { xcb_get_file_descriptor(m_c), POLLIN, 0 };
-            poll(&fd, 1, 20);
-            bool drew = false;
-            while (Reply<xcb_generic_event_t> event = reply(xcb_poll_for_event(m_c))) {
-                double at = now_ms();
-                if (on_event(*event))
-                    drew = true, last_damage = at;
-            }
-            if (xcb_connection_has_error(m_c))
-                throw Failure("lost the connection to the display");
+            bool drew = wait_for_drawing(20, last_damage);
             bool covered = m_left_pixels == 0;
             if (drew)
                 unchecked = true;
@@ -395,6 +377,23 @@ public:
 
 private:
     void sync() { reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+    // Waits up to timeout_ms for events and takes all that came; returns whether any drew on the
+    // window's area, last_damage set to when the last of them was read.
+    bool wait_for_drawing(int timeout_ms, double& last_damage)
+    {
+        pollfd fd { xcb_get_file_descriptor(m_c), POLLIN, 0 };
+        poll(&fd, 1, timeout_ms);
+        bool drew = false;
+        while (Reply<xcb_generic_event_t> event = reply(xcb_poll_for_event(m_c))) {
+            double at = now_ms();
+            if (on_event(*event))
+                drew = true, last_damage = at;
+        }
+        if (xcb_connection_has_error(m_c))
+            throw Failure("lost the connection to the display");
+        return drew;
+    }
 
     // Returns whether the event is drawing on the window's area.
     bool on_event(const xcb_generic_event_t& event)
