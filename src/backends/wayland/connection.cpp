@@ -158,7 +158,7 @@ bool Connection::session_offers_wayland()
     return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
-Connection::Connection(const Meanwhile& meanwhile)
+Connection::Connection()
 {
     const char* name = std::getenv("WAYLAND_DISPLAY");
     m_name = name && *name ? name : "wayland-0";
@@ -180,7 +180,7 @@ Connection::Connection(const Meanwhile& meanwhile)
         static constexpr wl_registry_listener registry_listener { .global = global, .global_remove = global_remove };
         m_registry = wl_display_get_registry(m_display);
         wl_registry_add_listener(m_registry, &registry_listener, this);
-        roundtrip_by(m_start_deadline, meanwhile); // the globals
+        roundtrip_by(m_start_deadline); // the globals
         if (!m_compositor || !m_shm || !m_wm_base)
             throw CompositorError("the Wayland compositor \"" + m_name + "\" offers no shared-memory desktop windows");
     } catch (const CompositorError& error) {
@@ -356,22 +356,18 @@ void Connection::dispatch(posix::Waiter& waiter, std::optional<std::uint64_t> de
     rethrow_pending();
 }
 
-template<class Done> void Connection::dispatch_until(Done done, std::uint64_t deadline, const Meanwhile& meanwhile)
+template<class Done> void Connection::dispatch_until(Done done, std::uint64_t deadline)
 {
     posix::Waiter waiter;
-    bool working = static_cast<bool>(meanwhile);
     while (!done()) {
-        const std::uint64_t now = posix::Waiter::now_usec();
-        if (now >= deadline)
+        if (posix::Waiter::now_usec() >= deadline)
             throw CompositorError("the Wayland compositor \"" + m_name + "\" did not answer within "
                 + std::to_string(start_limit_usec / 1000000) + " s");
-        // A step of the work, then a look at the socket that does not wait while work is left.
-        working = working && meanwhile();
-        dispatch(waiter, working ? now : deadline);
+        dispatch(waiter, deadline);
     }
 }
 
-void Connection::roundtrip_by(std::uint64_t deadline, const Meanwhile& meanwhile)
+void Connection::roundtrip_by(std::uint64_t deadline)
 {
     // Not the client library's own round trip, which waits without a limit: a peer that took
     // the connection and says nothing, or bytes that never make a whole message, would hold the
@@ -384,17 +380,17 @@ void Connection::roundtrip_by(std::uint64_t deadline, const Meanwhile& meanwhile
         ~Callback() { wl_callback_destroy(callback); }
     } sync { wl_display_sync(m_display) };
     wl_callback_add_listener(sync.callback, &answered, &done);
-    dispatch_until([&done] { return done; }, deadline, meanwhile);
+    dispatch_until([&done] { return done; }, deadline);
 }
 
-void Connection::await_outputs(const Meanwhile& meanwhile)
+void Connection::await_outputs()
 {
     if (m_outputs_awaited)
         return; // later windows take the outputs as they are known then
     try {
         dispatch_until(
             [this] { return std::all_of(m_outputs.begin(), m_outputs.end(), [](auto& o) { return o->described; }); },
-            m_start_deadline, meanwhile);
+            m_start_deadline);
     } catch (const CompositorError& error) {
         throw UnusableCompositor(error.what());
     }
@@ -406,7 +402,7 @@ void Connection::roundtrip_within_start()
     if (m_outputs_awaited)
         return; // the first window is made: the start is over, and its limit with it
     try {
-        roundtrip_by(m_start_deadline, {});
+        roundtrip_by(m_start_deadline);
     } catch (const CompositorError& error) {
         throw UnusableCompositor(error.what());
     }

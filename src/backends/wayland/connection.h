@@ -63,10 +63,8 @@ public:
     // the socket there does not take the connection, or what took it cannot serve as one (it
     // has not told its globals within start_limit_usec, say), which is closed again then.
     // One round trip: the outputs' scales and the seat's capabilities come after it, while the
-    // compositor configures the first window (await_outputs). While it waits it runs
-    // `meanwhile`, one short step at a time, for as long as that says there is more to do.
-    using Meanwhile = std::function<bool()>;
-    explicit Connection(const Meanwhile& meanwhile = {});
+    // compositor configures the first window (await_outputs).
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -94,9 +92,8 @@ public:
     // For the first window: until every output has described itself, within what is left of
     // the start's limit. The outputs were bound on the first round trip, so their descriptions
     // come before the answer to any request sent since: the window's requests are sent first
-    // and the wait for its configuration takes no longer. Runs `meanwhile` as the constructor
-    // does.
-    void await_outputs(const Meanwhile& meanwhile = {});
+    // and the wait for its configuration takes no longer.
+    void await_outputs();
     // Until the compositor has answered every request so far, within what is left of the
     // start's limit: before anything that waits for it without a limit of its own. Once the
     // first window is made, nothing.
@@ -126,9 +123,9 @@ private:
     static void seat_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
     void outputs_changed();
     // Until the compositor has answered every request so far, or throws at `deadline`.
-    void roundtrip_by(std::uint64_t deadline, const Meanwhile& meanwhile);
-    // Dispatches until `done` says so, or throws at `deadline`; runs `meanwhile` between looks.
-    template<class Done> void dispatch_until(Done done, std::uint64_t deadline, const Meanwhile& meanwhile);
+    void roundtrip_by(std::uint64_t deadline);
+    // Dispatches until `done` says so, or throws at `deadline`.
+    template<class Done> void dispatch_until(Done done, std::uint64_t deadline);
     void disconnect() noexcept;
     [[noreturn]] void lost();
     void rethrow_pending();

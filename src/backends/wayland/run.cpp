@@ -35,18 +35,20 @@ public:
 
 SessionEnd run(Form& form, const ProgramIdentity& identity, bool& reached)
 {
-    // The window's first buffers, whose first pages are allocated while the compositor tells its
-    // globals. Should there be no memory for them, the window tries again and says why.
+    // The window's first buffers, whose first pages are allocated while the client library loads
+    // and the compositor answers, with room for both buffers at twice the least scale. Should
+    // there be no memory for them, the window tries again and says why.
     const std::size_t least_bytes = Window::first_buffer_bytes(form);
     std::optional<ShmFile> first_buffers;
     try {
-        first_buffers.emplace(least_bytes);
+        first_buffers.emplace(least_bytes, 8 * least_bytes);
+        first_buffers->allocate_meanwhile(least_bytes);
     } catch (const CompositorError&) {
     }
     ShmFile* prepared = first_buffers ? &*first_buffers : nullptr;
     std::optional<Connection> connection;
     try {
-        connection.emplace([prepared, least_bytes] { return prepared && prepared->allocate_step(least_bytes); });
+        connection.emplace();
     } catch (const UnusableCompositor& error) {
         reached = true;
         return SessionEnd::unavailable(error.what());

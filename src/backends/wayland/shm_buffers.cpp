@@ -2,14 +2,18 @@
 
 #include "backends/wayland/connection.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace form::wayland {
@@ -21,15 +25,70 @@ namespace {
     throw CompositorError(std::string("cannot ") + what + " a shared-memory buffer: " + std::strerror(errno));
 }
 
-constexpr std::size_t step_bytes = 64 * 1024; // a few tens of microseconds
-
 } // namespace
 
-ShmFile::ShmFile(std::size_t bytes)
+// Allocates the file's pages in order, a few at a time, up to what it is asked for: the pages
+// themselves, then the mapping's entries for them, about two thirds of what faulting them one by
+// one as they are painted costs. A kernel without either call leaves them to the painter's
+// faults. It shares only the descriptor, the mapping and one word with the painting thread, and
+// ends once it has what it was last asked for.
+class ShmFile::Allocator {
+public:
+    Allocator(int fd, char* memory)
+        : m_thread([this, fd, memory] { run(fd, memory); })
+    {
+    }
+    ~Allocator()
+    {
+        m_wanted.store(stop, std::memory_order_release);
+        m_wanted.notify_one();
+        m_thread.join();
+    }
+    void want(std::size_t bytes, bool last)
+    {
+        m_wanted.store(bytes | (last ? last_bit : 0), std::memory_order_release);
+        m_wanted.notify_one();
+    }
+
+private:
+    static constexpr std::size_t step_bytes = 64 * 1024; // a few tens of microseconds
+    static constexpr std::size_t last_bit = std::size_t(1) << (sizeof(std::size_t) * 8 - 2);
+    static constexpr std::size_t stop = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
+
+    void run(int fd, char* memory)
+    {
+        std::size_t done = 0;
+        for (;;) {
+            const std::size_t wanted = m_wanted.load(std::memory_order_acquire);
+            if (wanted & stop)
+                return;
+            const std::size_t end = std::min(wanted & ~last_bit, done + step_bytes);
+            if (end <= done) {
+                if (wanted & last_bit)
+                    return;
+                m_wanted.wait(wanted, std::memory_order_acquire);
+                continue;
+            }
+            fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(done), static_cast<off_t>(end - done));
+            madvise(memory + done, end - done, MADV_POPULATE_WRITE);
+            done = end;
+            // The program's own thread, woken by the compositor's answer, may be queued behind
+            // this one on its processor: without the turn given here it waited for the rest of
+            // the work, and the first round trip took four times as long.
+            sched_yield();
+        }
+    }
+
+    std::atomic<std::size_t> m_wanted { 0 };
+    std::thread m_thread; // last: it starts once the word is there
+};
+
+ShmFile::ShmFile(std::size_t bytes, std::size_t reserve)
 {
     m_fd = memfd_create("pagewise-buffers", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (m_fd < 0)
         cannot("make");
+    m_reserved = reserve;
     try {
         resize(bytes);
     } catch (...) {
@@ -42,57 +101,59 @@ ShmFile::ShmFile(ShmFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
     , m_memory(std::exchange(other.m_memory, nullptr))
     , m_bytes(std::exchange(other.m_bytes, 0))
-    , m_allocated(std::exchange(other.m_allocated, 0))
+    , m_reserved(std::exchange(other.m_reserved, 0))
+    , m_allocator(std::move(other.m_allocator))
 {
 }
 
 ShmFile::~ShmFile()
 {
+    stop_allocating();
     if (m_memory)
-        munmap(m_memory, m_bytes);
+        munmap(m_memory, m_reserved);
     if (m_fd >= 0)
         close(m_fd);
 }
 
 void ShmFile::resize(std::size_t bytes)
 {
+    if (bytes < m_bytes)
+        stop_allocating(); // nothing of it is wanted beyond the new end
     int status;
     do
         status = ftruncate(m_fd, static_cast<off_t>(bytes));
     while (status < 0 && errno == EINTR);
     if (status < 0)
         cannot("size");
-    void* memory = m_memory ? mremap(m_memory, m_bytes, bytes, MREMAP_MAYMOVE)
-                            : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    m_bytes = bytes;
+    if (m_memory && bytes <= m_reserved)
+        return;
+    // The mapping moves: the allocating thread must not go on in the old one.
+    stop_allocating();
+    const std::size_t reserve = std::max(bytes, m_reserved);
+    void* memory = m_memory ? mremap(m_memory, m_reserved, reserve, MREMAP_MAYMOVE)
+                            : mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
     if (memory == MAP_FAILED)
         cannot("map");
     m_memory = memory;
-    m_bytes = bytes;
-    m_allocated = std::min(m_allocated, bytes);
+    m_reserved = reserve;
 }
 
 void ShmFile::seal() { fcntl(m_fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL); }
 
-void ShmFile::allocate(std::size_t bytes)
+void ShmFile::allocate_meanwhile(std::size_t bytes, bool last)
 {
-    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t start = m_allocated / page * page;
-    const std::size_t end = std::min(bytes, m_bytes);
-    if (end <= m_allocated)
-        return;
-    // The file's pages, then the mapping's entries for them, each in one call: about two thirds
-    // of what faulting them in one by one as they are painted costs. A kernel without either
-    // faults them in then after all.
-    fallocate(m_fd, 0, static_cast<off_t>(start), static_cast<off_t>(end - start));
-    madvise(memory() + start, end - start, MADV_POPULATE_WRITE);
-    m_allocated = end;
+    if (!m_allocator) {
+        try {
+            m_allocator = std::make_unique<Allocator>(m_fd, memory());
+        } catch (const std::system_error&) {
+            return; // no thread to be had: the painter's faults allocate the pages
+        }
+    }
+    m_allocator->want(std::min(bytes, m_bytes), last);
 }
 
-bool ShmFile::allocate_step(std::size_t bytes)
-{
-    allocate(std::min(bytes, m_allocated + step_bytes));
-    return m_allocated < std::min(bytes, m_bytes);
-}
+void ShmFile::stop_allocating() noexcept { m_allocator.reset(); }
 
 ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::function<void()> released, ShmFile file)
     : m_width(width)
@@ -106,7 +167,7 @@ ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height, std::function<void()>
     m_file.seal();
     // The first buffer is painted at once, the second only once the first is shown: only the
     // first's pages are allocated now.
-    m_file.allocate(one);
+    m_file.allocate_meanwhile(one, true);
     wl_shm_pool* pool = wl_shm_create_pool(shm, m_file.fd(), static_cast<std::int32_t>(m_file.bytes()));
     static constexpr wl_buffer_listener listener { .release = release };
     for (std::size_t i = 0; i < m_buffers.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace form::wayland {
 
@@ -20,13 +21,16 @@ struct ShmBuffer {
     PixelRect missed;  // changed since this buffer was last painted
 };
 
-// The shared-memory file buffers are made in, mapped. It is made before the compositor has
-// answered, so that the start can allocate its first pages while it waits (each page costs the
-// kernel longer than painting it does), and the rest in one go once the size is known, instead
-// of one by one as the first frame is painted.
+// The shared-memory file buffers are made in, mapped. Each page costs the kernel longer than
+// painting it does, about as long at 192 dpi as the rest of the start: the file's pages are
+// allocated on a thread of their own, from the start on while the program loads the client
+// library, talks to the compositor and paints, instead of on the painting thread. A page the
+// painter reaches first it allocates itself, as ever, so nothing waits for that thread.
 class ShmFile {
 public:
-    explicit ShmFile(std::size_t bytes);
+    // Mapped with room for `reserve` bytes, to grow into without moving (the allocating thread
+    // goes on through a resize within it).
+    explicit ShmFile(std::size_t bytes, std::size_t reserve = 0);
     ~ShmFile();
     ShmFile(ShmFile&& other) noexcept;
     ShmFile& operator=(ShmFile&&) = delete;
@@ -38,16 +42,19 @@ public:
     void resize(std::size_t bytes);
     // So that the compositor may rely on the file never changing its size under it.
     void seal();
-    // Allocates the pages of the file's first `bytes`, or the next few of them: false once
-    // there are none left.
-    void allocate(std::size_t bytes);
-    bool allocate_step(std::size_t bytes);
+    // Has the pages of the file's first `bytes` allocated meanwhile; `last` once no more will be
+    // asked for, so that the thread ends when it has them.
+    void allocate_meanwhile(std::size_t bytes, bool last = false);
 
 private:
+    class Allocator;
+    void stop_allocating() noexcept;
+
     int m_fd = -1;
     void* m_memory = nullptr;
     std::size_t m_bytes = 0;
-    std::size_t m_allocated = 0;
+    std::size_t m_reserved = 0;
+    std::unique_ptr<Allocator> m_allocator;
 };
 
 // Two buffers of one size in one shared-memory file: one is shown while the other is painted.

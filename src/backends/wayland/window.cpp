@@ -80,8 +80,7 @@ void Window::start(const ProgramIdentity& identity, const Window* owner, ShmFile
     stamp("mapped");
     // The outputs' scales come before the configuration, as answers to requests sent before the
     // window's: waiting for them costs the start no round trip of its own.
-    const std::size_t least_bytes = first_buffer_bytes(m_form);
-    m_connection.await_outputs([prepared, least_bytes] { return prepared && prepared->allocate_step(least_bytes); });
+    m_connection.await_outputs();
     if (!m_scale_told)
         m_scale = initial_scale(m_connection);
     rebuild(prepared);
