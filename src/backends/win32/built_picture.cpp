@@ -1,5 +1,7 @@
 #include "backends/win32/built_picture.h"
 
+#include "backends/win32/top_down_bitmap.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -42,12 +44,7 @@ BuiltPicture::BuiltPicture(std::span<const std::uint8_t> jpeg)
     auto height = static_cast<LONG>(read_u32(pixels.data() + 8));
     if (pixels.size() - header_size != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         throw std::runtime_error("the picture could not be decoded");
-    m_info.bmiHeader.biSize = sizeof m_info.bmiHeader;
-    m_info.bmiHeader.biWidth = width;
-    m_info.bmiHeader.biHeight = -height; // top-down
-    m_info.bmiHeader.biPlanes = 1;
-    m_info.bmiHeader.biBitCount = 32;
-    m_info.bmiHeader.biCompression = BI_RGB;
+    m_info = top_down_bitmap(width, height);
     m_rows = pixels.data() + header_size;
 }
 
