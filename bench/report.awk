@@ -157,9 +157,6 @@ END {
         print ""
         print "Side by side under Xvfb: medians of " runs " runs (" mode ")"
     }
-    p96 = "Pagewise@96"
-    rss = ratio(fig(p96, "rss_kib"), fig("xmessage@96", "rss_kib"))
-    turn96 = fig("Zidudazo@96", "click_ms"); turn192 = fig("Zidudazo@192", "click_ms")
     wayland1 = ratio(fig("wayland:Pagewise@1", "first_frame_ms"), fig("wayland:floor@1", "first_frame_ms"))
     wayland2 = ratio(fig("wayland:Pagewise@2", "first_frame_ms"), fig("wayland:floor@2", "first_frame_ms"))
     wine = ratio(fig("Pagewise.exe@96", "first_frame_ms"), fig("floor.exe@96", "first_frame_ms"))
@@ -177,10 +174,13 @@ END {
     target_row("Wayland first frame / floor, scale 1", wayland1, 1.2, 0, wayland1)
     target_row("Wayland first frame / floor, scale 2", wayland2, 1.2, 0, wayland2)
     target_row("Windows under wine / least Win32 program", wine, 1.1, 0, wine)
-    target_row("RSS / xmessage, 96 dpi", rss, 1.0, 0, rss)
-    target_row("page turn, German History 1, 96 dpi (ms)", turn96, 1, 1, fmt(turn96, 2))
-    target_row("page turn, German History 1, 192 dpi (ms)", turn192, 2, 1, fmt(turn192, 2))
     target_row("wakeups idle, every program and backend", wakeups, 0, 0, wakeups)
+    if (md) {
+        print ""
+        print "The targets over time and under load (the page turn's p99, the memory after 10,000 turns, the PSS of 10"
+        print "programs at once) are judged in the Targets of \"Over time and under load\" below, from the turns that"
+        print "`./scripts/bench-use` times; the one click of each table here is a single first turn, not a target."
+    }
 
     title("96 dpi (639 x 478)")
     entry_table("Pagewise@96 Zidudazo@96 xmessage@96 floor-shm@96 floor-sock@96", "xmessage@96 " floor_of(96))
