@@ -27,11 +27,13 @@ namespace {
 
 } // namespace
 
-// Allocates the file's pages in order, a few at a time, up to what it is asked for: the pages
-// themselves, then the mapping's entries for them, about two thirds of what faulting them one by
-// one as they are painted costs. A kernel without either call leaves them to the painter's
-// faults. It shares only the descriptor, the mapping and one word with the painting thread, and
-// ends once it has what it was last asked for.
+// Allocates the file's pages a few at a time, up to what it is asked for: the pages themselves,
+// then the mapping's entries for them, about two thirds of what faulting them one by one as they
+// are painted costs. It works from the end of what it is asked for towards the start, while the
+// painter, once it begins, faults its pages in from the top: the two meet instead of one
+// catching up with the other and waiting on the same pages. A kernel without either call leaves
+// them to the painter's faults. It shares only the descriptor, the mapping and one word with the
+// painting thread, and ends once it has what it was last asked for.
 class ShmFile::Allocator {
 public:
     Allocator(int fd, char* memory)
@@ -55,23 +57,46 @@ private:
     static constexpr std::size_t last_bit = std::size_t(1) << (sizeof(std::size_t) * 8 - 2);
     static constexpr std::size_t stop = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
 
+    struct Range {
+        std::size_t low = 0, high = 0; // still to allocate, from high down
+        bool empty() const { return high == low; }
+    };
+
     void run(int fd, char* memory)
     {
-        std::size_t done = 0;
+        // A larger request than the last adds the part above it, which is done before the rest
+        // below: the painter's faults are then furthest from it. (A third while the second's part
+        // is unfinished takes that part up again from its new end, over the pages done already,
+        // which is cheap.)
+        Range below, above;
+        std::size_t asked = 0;
+        // Steps begin on a page, as the second call wants; the page that holds the end is the
+        // file's too.
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         for (;;) {
             const std::size_t wanted = m_wanted.load(std::memory_order_acquire);
             if (wanted & stop)
                 return;
-            const std::size_t end = std::min(wanted & ~last_bit, done + step_bytes);
-            if (end <= done) {
+            if (const std::size_t bytes = ((wanted & ~last_bit) + page - 1) / page * page; bytes > asked) {
+                if (above.empty())
+                    above = { asked, bytes };
+                else if (below.empty())
+                    std::swap(below, above), above = { asked, bytes };
+                else
+                    above.high = bytes;
+                asked = bytes;
+            }
+            Range& range = above.empty() ? below : above;
+            if (range.empty()) {
                 if (wanted & last_bit)
                     return;
                 m_wanted.wait(wanted, std::memory_order_acquire);
                 continue;
             }
-            fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(done), static_cast<off_t>(end - done));
-            madvise(memory + done, end - done, MADV_POPULATE_WRITE);
-            done = end;
+            const std::size_t from = range.high - std::min(step_bytes, range.high - range.low);
+            fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(range.high - from));
+            madvise(memory + from, range.high - from, MADV_POPULATE_WRITE);
+            range.high = from;
             // The program's own thread, woken by the compositor's answer, may be queued behind
             // this one on its processor: without the turn given here it waited for the rest of
             // the work, and the first round trip took four times as long.
