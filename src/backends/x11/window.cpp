@@ -67,12 +67,17 @@ Window::Window(Connection& connection, Form& form, const ProgramIdentity& identi
     xcb_create_gc(c, m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, gc_values.data());
     // Big requests are switched on now, not with the first put: nothing waits for the answer.
     xcb_prefetch_maximum_request_length(c);
-    // 32 rows of the window in each half: the two hold what one band of 64 rows would, and a
-    // half is full soon enough for the server to read it while the other is composed. Made
-    // before the window is mapped, so that the server's answer to the attaching of its shared
-    // memory comes before the first Expose, and the first put waits for nothing.
-    m_scratch = std::make_unique<BandScratch>(
-        c, ImageBuffer::server_has_shm(c), static_cast<std::size_t>(m_width) * 32, m_converter);
+    // A third of an inch of the window in each half, at least 32 rows: the two hold what one
+    // band twice as high would, and a half is full soon enough for the server to read it while
+    // the other is composed. As a share of the window's height it is the same at every density
+    // above 96 dpi, and so are the halves a frame or a page turn waits for (at 192 dpi 32 rows
+    // waited for twice as many). Made before the window is mapped, so that the server's answer
+    // to the attaching of its shared memory comes before the first Expose, and the first put
+    // waits for nothing.
+    constexpr int third_of_an_inch = units_per_inch / 3;
+    const int rows = std::max(32, form.density().to_pixels(third_of_an_inch));
+    m_scratch = std::make_unique<BandScratch>(c, ImageBuffer::server_has_shm(c),
+        static_cast<std::size_t>(m_width) * static_cast<std::size_t>(rows), m_converter);
     set_properties(identity, owner, { x, y });
 }
 
